@@ -1,0 +1,90 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    error.clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            line.help = true;
+        } else if (a == "--version") {
+            line.version = true;
+        } else if (a == "--headless") {
+            line.headless = true;
+        } else if (a == "--console") {
+            line.console = true;
+        } else if (a == "--data-dir" || a == "--assets" || a == "--script" || a == "--screenshot") {
+            auto v = value();
+            if (!v)
+                return line;
+            if (a == "--data-dir")
+                line.dataDir = *v;
+            if (a == "--assets")
+                line.assetsDir = *v;
+            if (a == "--script")
+                line.script = *v;
+            if (a == "--screenshot")
+                line.screenshot = *v;
+        } else if (a == "--seed") {
+            auto v = value();
+            std::uint32_t seed = 0;
+            if (!v)
+                return line;
+            if (!parseNumber(*v, seed)) {
+                error = "--seed takes a whole number from 0 to 4294967295, not '" + *v + "'";
+                return line;
+            }
+            line.seed = seed;
+        } else if (a == "--frames") {
+            auto v = value();
+            int frames = 0;
+            if (!v)
+                return line;
+            if (!parseNumber(*v, frames) || frames < 0) {
+                error = "--frames takes a whole number of frames, not '" + *v + "'";
+                return line;
+            }
+            line.frames = frames;
+        } else {
+            error = "unknown option '" + a + "'";
+            return line;
+        }
+    }
+    return line;
+}
+
+const char* CommandLine::usage() {
+    return "usage: toyring [options]\n"
+           "\n"
+           "Opens the game window. Options:\n"
+           "  --data-dir DIR      keep the player's progress in DIR instead of the usual place\n"
+           "  --assets DIR        read the game's assets from DIR\n"
+           "  --seed N            seed the random source, to repeat a run\n"
+           "  --headless          run without a window (for tests and tools)\n"
+           "  --console           with --headless: read automation commands from standard input\n"
+           "  --script FILE       run automation commands from FILE\n"
+           "  --screenshot FILE   save the last frame as a PNG picture (with --frames)\n"
+           "  --frames N          run N frames, then quit\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n";
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The options of the toyring command.
+struct CommandLine {
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assetsDir;
+    std::optional<std::uint32_t> seed;
+    bool headless = false;
+    bool console = false;
+    std::optional<std::string> script;
+    std::optional<std::string> screenshot;
+    std::optional<int> frames;
+    bool help = false;
+    bool version = false;
+
+    // Null error on success; otherwise what was wrong, for the usage message.
+    static CommandLine parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,297 @@
+#include "app/Console.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/storage/Preferences.h"
+
+using engine::Json;
+
+namespace {
+
+struct CommandError {
+    std::string message;
+};
+
+std::string answer(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json ok() {
+    return Json{{"ok", true}};
+}
+
+void expectWords(const std::vector<std::string>& words, std::size_t least, std::size_t most,
+                 const char* usage) {
+    if (words.size() < least || words.size() > most) {
+        throw CommandError{std::string("usage: ") + usage};
+    }
+}
+
+int wholeNumber(const std::string& text, const char* what) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        throw CommandError{std::string(what) + " must be a whole number, not '" + text + "'"};
+    }
+    return value;
+}
+
+float number(const std::string& text, const char* what) {
+    float value = 0.0f;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size()) {
+        throw CommandError{std::string(what) + " must be a number, not '" + text + "'"};
+    }
+    return value;
+}
+
+// Objects are shown by their scene path, as the console's own commands take them.
+class PathWriter : public engine::SaveContext {
+  public:
+    void writeObject(const engine::Object* object, Json& out) const override {
+        out = object ? Json(object->path()) : Json(nullptr);
+    }
+};
+
+engine::Object& objectAt(engine::Engine& engine, const std::string& path) {
+    engine::Object* object = engine.findByPath(path);
+    if (!object) {
+        throw CommandError{"no object at path '" + path + "'"};
+    }
+    return *object;
+}
+
+// The fields of a component on the object, or of the object itself under "Object" or "Transform".
+engine::Fields describe(engine::Object& object, const std::string& kind) {
+    engine::Fields fields;
+    if (kind == "Object" || kind == "Transform") {
+        object.describe(fields);
+        return fields;
+    }
+    engine::Component* component = object.findComponent(kind);
+    if (!component) {
+        throw CommandError{"object '" + object.path() + "' has no component " + kind};
+    }
+    component->describe(fields);
+    return fields;
+}
+
+}  // namespace
+
+Console::Console(engine::Engine& engine, Backend backend) : engine_(engine), backend_(std::move(backend)) {}
+
+std::vector<std::string> Console::split(const std::string& line, std::string& error) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"') {
+                quoted = false;
+            } else if (c == '\\' && i + 1 < line.size()) {
+                word += line[++i];
+            } else {
+                word += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) {
+                words.push_back(word);
+                word.clear();
+                inWord = false;
+            }
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        error = "a quoted word is not closed";
+        return {};
+    }
+    if (inWord) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string Console::execute(const std::string& line) {
+    std::string error;
+    const std::vector<std::string> words = split(line, error);
+    if (!error.empty()) {
+        return answer(Json{{"error", error}});
+    }
+    if (words.empty()) {
+        return "";
+    }
+    try {
+        return run(words);
+    } catch (const CommandError& e) {
+        return answer(Json{{"error", e.message}});
+    } catch (const engine::FieldError& e) {
+        return answer(Json{{"error", e.what()}});
+    }
+}
+
+std::string Console::run(const std::vector<std::string>& words) {
+    const std::string& command = words[0];
+    if (command == "step") {
+        expectWords(words, 2, 2, "step N");
+        const int frames = wholeNumber(words[1], "N");
+        if (frames < 0) {
+            throw CommandError{"N must not be negative"};
+        }
+        step(frames);
+        return answer(Json{{"frame", engine_.time().frameCount}, {"time", engine_.time().time}});
+    }
+    if (command == "dt") {
+        expectWords(words, 2, 2, "dt SECONDS");
+        const float seconds = number(words[1], "SECONDS");
+        if (!(seconds > 0.0f)) {
+            throw CommandError{"SECONDS must be above 0"};
+        }
+        frameTime_ = seconds;
+        return answer(ok());
+    }
+    if (command == "drag")
+        return drag(words);
+    if (command == "press")
+        return press(words);
+    if (command == "call")
+        return call(words);
+    if (command == "get")
+        return get(words);
+    if (command == "find")
+        return find(words);
+    if (command == "locate")
+        return locate(words);
+    if (command == "prefs")
+        return prefs();
+    if (command == "log")
+        return log();
+    if (command == "screenshot") {
+        expectWords(words, 2, 2, "screenshot FILE");
+        if (!backend_.screenshot) {
+            throw CommandError{"screenshot needs the window backend; run without --headless"};
+        }
+        std::string error;
+        if (!backend_.screenshot(words[1], error)) {
+            throw CommandError{error};
+        }
+        return answer(ok());
+    }
+    if (command == "quit") {
+        expectWords(words, 1, 1, "quit");
+        quitting_ = true;
+        return answer(ok());
+    }
+    throw CommandError{"unknown command '" + command + "'"};
+}
+
+void Console::step(int frames) {
+    for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
+        engine_.frame(frameTime_, backend_.render);
+    }
+}
+
+std::string Console::drag(const std::vector<std::string>& words) {
+    expectWords(words, 4, 4, "drag DX DY FRAMES");
+    const float dx = number(words[1], "DX");
+    const float dy = number(words[2], "DY");
+    const int frames = wholeNumber(words[3], "FRAMES");
+    if (frames < 0) {
+        throw CommandError{"FRAMES must not be negative"};
+    }
+    engine::Input& input = engine_.input();
+    engine::Touch touch;
+    touch.position = input.screenSize() * 0.5f;
+
+    auto frameWith = [&](engine::TouchPhase phase, glm::vec2 delta) {
+        touch.phase = phase;
+        touch.deltaPosition = delta;
+        touch.position += delta;
+        input.setTouches({touch});
+        step(1);
+    };
+    frameWith(engine::TouchPhase::Began, glm::vec2(0.0f));
+    for (int i = 0; i < frames; ++i) {
+        frameWith(engine::TouchPhase::Moved, glm::vec2(dx, dy));
+    }
+    frameWith(engine::TouchPhase::Ended, glm::vec2(0.0f));
+    input.setTouches({});
+    return answer(ok());
+}
+
+std::string Console::press(const std::vector<std::string>& words) {
+    expectWords(words, 2, 2, "press PATH");
+    objectAt(engine_, words[1]);
+    throw CommandError{"no button at '" + words[1] + "'"};
+}
+
+std::string Console::call(const std::vector<std::string>& words) {
+    expectWords(words, 4, 5, "call PATH COMPONENT OPERATION [ARG]");
+    engine::Object& object = objectAt(engine_, words[1]);
+    const engine::Fields fields = describe(object, words[2]);
+    const engine::Fields::Operation* operation = fields.operation(words[3]);
+    if (!operation) {
+        throw CommandError{words[2] + " has no operation " + words[3]};
+    }
+    const bool hasArgument = words.size() == 5;
+    if (operation->takesArgument != hasArgument) {
+        throw CommandError{words[3] +
+                           (operation->takesArgument ? " needs an argument" : " takes no argument")};
+    }
+    operation->call(hasArgument ? words[4] : std::string());
+    return answer(ok());
+}
+
+std::string Console::get(const std::vector<std::string>& words) {
+    if (words.size() < 4) {
+        throw CommandError{"usage: get PATH COMPONENT FIELD..."};
+    }
+    engine::Object& object = objectAt(engine_, words[1]);
+    const engine::Fields fields = describe(object, words[2]);
+    PathWriter writer;
+    Json out = Json::object();
+    for (std::size_t i = 3; i < words.size(); ++i) {
+        const engine::Fields::Field* field = fields.field(words[i]);
+        if (!field) {
+            throw CommandError{words[2] + " has no field " + words[i]};
+        }
+        field->write(out[words[i]], writer);
+    }
+    return answer(out);
+}
+
+std::string Console::find(const std::vector<std::string>& words) {
+    expectWords(words, 2, 2, "find TAG");
+    engine::Object* object = engine_.findWithTag(words[1]);
+    return answer(Json{{"path", object ? Json(object->path()) : Json(nullptr)}});
+}
+
+std::string Console::locate(const std::vector<std::string>& words) {
+    expectWords(words, 2, 2, "locate COMPONENT");
+    engine::Component* component = engine_.findComponent(words[1]);
+    return answer(Json{{"path", component ? Json(component->object().path()) : Json(nullptr)}});
+}
+
+std::string Console::prefs() {
+    Json store = Json::object();
+    engine_.prefs().toJson(store);
+    return answer(Json{{"prefs", store}});
+}
+
+std::string Console::log() {
+    Json lines = Json::array();
+    for (const engine::LogLine& line : engine_.log().take()) {
+        lines.push_back(Json{{"level", engine::levelName(line.level)}, {"text", line.text}});
+    }
+    return answer(Json{{"log", lines}});
+}

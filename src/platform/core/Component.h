@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class Collider;
+class Engine;
+class Object;
+class Sequence;
+class Transform;
+
+// Names a component kind; the name is how scene files, the console and `find` refer to it.
+#define ENGINE_COMPONENT(Kind)                  \
+  public:                                       \
+    static constexpr const char* kKind = #Kind; \
+    const char* kind() const override {         \
+        return kKind;                           \
+    }
+
+// Base of everything attached to an object. The engine calls the steps at fixed moments of the frame
+// (see Engine::frame); a component only overrides the steps it needs.
+class Component : public std::enable_shared_from_this<Component> {
+  public:
+    virtual ~Component() = default;
+    virtual const char* kind() const = 0;
+
+    // Every authored field and every state field by its documented name, and the operations that
+    // buttons, timelines and the console may call.
+    virtual void describe(Fields& fields) { (void)fields; }
+
+    virtual void awake() {}        // creation step: right after creation, or after its whole file loaded
+    virtual void start() {}        // once, at the start of the first frame its object is active
+    virtual void update() {}       // frame step
+    virtual void animate() {}      // timeline players and animators, after timed sequences
+    virtual void lateUpdate() {}   // late frame step
+    virtual void fixedUpdate() {}  // physics step
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onTriggerExit(Collider& other) { (void)other; }
+    virtual void onDisable() {}  // switch-off step: its object stops being active
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Enabled, on an object that is active together with all its parents.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* getComponent() const;
+
+    // A timed sequence owned by this component: its steps wait in game time, and it ends when the
+    // component's object is destroyed or the component cancels its sequences.
+    Sequence& startSequence();
+    void cancelSequences();
+
+  private:
+    friend class Object;
+    friend class Engine;
+
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/EngineComponents.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
+
+namespace engine {
+
+namespace {
+
+// Frame times are floats; summed up they miss an exact 0.1 s by a rounding error, which must not
+// cost a whole frame.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+Engine::Engine(const EngineConfig& config)
+    : config_(config),
+      random_(config.seed.value_or(std::random_device{}())),
+      files_(std::make_unique<Files>(log_)),
+      resources_(std::make_unique<Resources>(*files_, log_)),
+      prefs_(std::make_unique<Preferences>(*files_, log_)) {
+    files_->setPersistentDataDir(config.persistentDataPath);
+    files_->setAppDataDir(config.dataPath);
+    resources_->setRoot(config.assetsRoot);
+    prefs_->open(config.persistentDataPath / "prefs.json");
+    registerEngineComponents(registry_);
+}
+
+Engine::~Engine() {
+    // Objects go first: their components unregister from the services below.
+    components_.clear();
+    roots_.clear();
+}
+
+Object& Engine::createObject(std::string name, Object* parent) {
+    auto object = std::make_shared<Object>(*this, std::move(name));
+    object->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(object);
+    return *object;
+}
+
+Object* Engine::instantiateModel(std::string_view folder, std::string_view name, Object* parent) {
+    if (!resources_->resolve(folder, name)) {
+        return nullptr;
+    }
+    const std::string file = std::string(folder) + "/" + std::string(name) + ".json";
+    auto json = resources_->loadJson(file);
+    if (!json) {
+        return nullptr;
+    }
+    std::vector<Object*> tops = SceneLoader(*this).instantiate(*json, file, parent);
+    if (tops.size() != 1) {
+        if (!tops.empty()) {
+            log_.error(file + ": a model must have exactly one top-level object");
+            for (Object* o : tops) {
+                destroy(*o);
+            }
+        }
+        return nullptr;
+    }
+    tops.front()->setName(std::string(name));
+    return tops.front();
+}
+
+bool Engine::loadScene(const std::string& name) {
+    if (!resources_->resolve("scenes", name)) {
+        return false;
+    }
+    if (inFrame_) {
+        pendingScene_ = name;
+        return true;
+    }
+    switchScene(name);
+    return true;
+}
+
+void Engine::switchScene(const std::string& name) {
+    const std::string file = "scenes/" + name + ".json";
+    auto json = resources_->loadJson(file);
+    if (!json) {
+        return;
+    }
+    for (const auto& root : roots_) {
+        if (!root->keptAcrossLoads_) {
+            root->markDestroyed();
+        }
+    }
+    removeDestroyed();
+    SceneLoader(*this).instantiate(*json, file, nullptr);
+}
+
+void Engine::destroy(Object& object, float delay) {
+    if (delay > 0.0f) {
+        timedRemovals_.push_back({object.weak_from_this(), preciseTime_ + delay});
+        return;
+    }
+    object.markDestroyed();
+}
+
+void Engine::keepAcrossLoads(Object& object) {
+    // Only whole trees travel between scenes, as a child goes wherever its parent goes.
+    Object* root = &object;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    root->keptAcrossLoads_ = true;
+}
+
+Object* Engine::findByPath(std::string_view path) const {
+    Object* current = nullptr;
+    const std::vector<std::shared_ptr<Object>>* level = &roots_;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view name =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        auto it = std::find_if(level->begin(), level->end(),
+                               [&](const auto& o) { return o->name_ == name && !o->destroyed_; });
+        if (it == level->end()) {
+            return nullptr;
+        }
+        current = it->get();
+        if (slash == std::string_view::npos) {
+            return current;
+        }
+        level = &current->children_;
+        start = slash + 1;
+    }
+}
+
+void Engine::visitActive(const std::function<bool(Object&)>& visit) const {
+    std::function<bool(const std::vector<std::shared_ptr<Object>>&)> walk =
+        [&](const std::vector<std::shared_ptr<Object>>& level) {
+            for (const auto& o : level) {
+                if (!o->active_ || o->destroyed_) {
+                    continue;
+                }
+                if (visit(*o) || walk(o->children_)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+    walk(roots_);
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+    Object* found = nullptr;
+    visitActive([&](Object& o) {
+        if (o.tag_ == tag) {
+            found = &o;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+Component* Engine::findComponent(std::string_view kind) const {
+    Component* found = nullptr;
+    visitActive([&](Object& o) {
+        found = o.findComponent(kind);
+        return found != nullptr;
+    });
+    return found;
+}
+
+void Engine::componentAttached(Component& component) {
+    components_.push_back(&component);
+    startPending_.push_back(&component);
+    if (loadDepth_ > 0) {
+        awakePending_.push_back(&component);
+    } else {
+        component.awake();
+    }
+}
+
+void Engine::endLoad() {
+    if (--loadDepth_ > 0) {
+        return;
+    }
+    // A creation step may create more; those run their own creation steps at once.
+    std::vector<Component*> pending;
+    pending.swap(awakePending_);
+    for (Component* c : pending) {
+        if (!c->object().destroyed()) {
+            c->awake();
+        }
+    }
+}
+
+void Engine::frame(float deltaTime, const std::function<void()>& render) {
+    inFrame_ = true;
+    preciseTime_ += deltaTime;
+    time_.deltaTime = deltaTime;
+    time_.time = static_cast<float>(preciseTime_);
+    time_.realtimeSinceStartup += deltaTime;
+    ++time_.frameCount;
+
+    runStarts();
+    runPhysics(deltaTime);
+    forEachActive(&Component::update);
+    scheduler_.resume(preciseTime_, time_.frameCount);
+    forEachActive(&Component::animate);
+    forEachActive(&Component::lateUpdate);
+    if (render) {
+        render();
+    }
+    endOfFrame();
+    inFrame_ = false;
+}
+
+void Engine::runStarts() {
+    // Components created by a start step wait for the next frame, like any other new component.
+    std::vector<Component*> ready;
+    std::vector<Component*> waiting;
+    for (Component* c : startPending_) {
+        if (c->object().destroyed()) {
+            continue;
+        }
+        (c->isActiveAndEnabled() ? ready : waiting).push_back(c);
+    }
+    startPending_ = std::move(waiting);
+    for (Component* c : ready) {
+        if (c->isActiveAndEnabled() && !c->started_) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Engine::runPhysics(float deltaTime) {
+    physicsTime_ += deltaTime;
+    while (physicsTime_ + kTimeSlack >= time_.fixedDeltaTime) {
+        physicsTime_ -= time_.fixedDeltaTime;
+        forEachActive(&Component::fixedUpdate);
+        physics_.step();
+    }
+}
+
+void Engine::forEachActive(void (Component::*step)()) {
+    // New components are appended during the loop; they join from the next frame on.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) {
+            (c->*step)();
+        }
+    }
+}
+
+void Engine::endOfFrame() {
+    for (const TimedRemoval& r : timedRemovals_) {
+        if (auto object = r.object.lock(); object && r.at <= preciseTime_ + kTimeSlack) {
+            object->markDestroyed();
+        }
+    }
+    std::erase_if(timedRemovals_, [this](const TimedRemoval& r) {
+        return r.object.expired() || r.object.lock()->destroyed_ || r.at <= preciseTime_ + kTimeSlack;
+    });
+    removeDestroyed();
+    if (pendingScene_) {
+        const std::string name = *pendingScene_;
+        pendingScene_.reset();
+        switchScene(name);
+    }
+    prefs_->flush();
+}
+
+void Engine::removeDestroyed() {
+    std::erase_if(components_, [](Component* c) { return c->object().destroyed(); });
+    std::erase_if(startPending_, [](Component* c) { return c->object().destroyed(); });
+    std::erase_if(awakePending_, [](Component* c) { return c->object().destroyed(); });
+    std::function<void(std::vector<std::shared_ptr<Object>>&)> prune =
+        [&](std::vector<std::shared_ptr<Object>>& level) {
+            std::erase_if(level, [](const auto& o) { return o->destroyed_; });
+            for (auto& o : level) {
+                prune(o->children_);
+            }
+        };
+    prune(roots_);
+}
+
+void Engine::shutdown() {
+    prefs_->flush();
+}
+
+}  // namespace engine

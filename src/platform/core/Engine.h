@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+
+namespace engine {
+
+class Files;
+class Preferences;
+class Resources;
+
+struct EngineConfig {
+    std::filesystem::path assetsRoot;
+    std::filesystem::path persistentDataPath;  // the preference store and the save live here
+    std::filesystem::path dataPath;            // the app's own data directory
+    std::optional<std::uint32_t> seed;         // a fixed seed repeats a run; none draws one
+};
+
+// The engine: the scene of objects, the services components call, and the frame loop.
+class Engine {
+  public:
+    explicit Engine(const EngineConfig& config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Physics& physics() { return physics_; }
+    Scheduler& scheduler() { return scheduler_; }
+    ComponentRegistry& registry() { return registry_; }
+    Preferences& prefs() { return *prefs_; }
+    Files& files() { return *files_; }
+    Resources& resources() { return *resources_; }
+
+    // --- the scene ---------------------------------------------------------------------------
+    Object& createObject(std::string name, Object* parent = nullptr);
+    // Creates a copy of the model `folder`/`name` (a name that may come from saved data: one that
+    // would leave its folder is refused). The copy's root is named `name`. Null on failure, logged.
+    Object* instantiateModel(std::string_view folder, std::string_view name, Object* parent = nullptr);
+    // Replaces the scene by assets/scenes/NAME.json, keeping objects kept across loads. Inside a
+    // frame the switch happens at the frame's end.
+    bool loadScene(const std::string& name);
+    // Removes the object (and its children) at the end of the frame, or after `delay` game seconds.
+    void destroy(Object& object, float delay = 0.0f);
+    void keepAcrossLoads(Object& object);
+
+    const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+    // Names from a scene root joined by "/"; the first object of each name wins.
+    Object* findByPath(std::string_view path) const;
+    // The first active object with the tag, in scene order.
+    Object* findWithTag(std::string_view tag) const;
+    // The first component of a kind on an active object, in scene order.
+    template <class T>
+    T* find() const {
+        T* found = nullptr;
+        visitActive([&found](Object& o) {
+            found = o.getComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    Component* findComponent(std::string_view kind) const;
+
+    // --- the frame ---------------------------------------------------------------------------
+    // One frame of `deltaTime` game seconds; `render` draws between the late frame step and the
+    // removal of destroyed objects.
+    void frame(float deltaTime, const std::function<void()>& render = {});
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Flushes what must survive the process: the preference store.
+    void shutdown();
+
+    // --- for Object, Component and the loader ------------------------------------------------
+    void componentAttached(Component& component);
+    void beginLoad() { ++loadDepth_; }
+    void endLoad();
+    double preciseTime() const { return preciseTime_; }
+
+  private:
+    friend class Object;  // re-parenting moves objects in and out of the root list
+
+    // Calls `visit` on active objects depth-first until it returns true.
+    void visitActive(const std::function<bool(Object&)>& visit) const;
+    void runStarts();
+    void runPhysics(float deltaTime);
+    void forEachActive(void (Component::*step)());
+    void endOfFrame();
+    void removeDestroyed();
+    void switchScene(const std::string& name);
+
+    EngineConfig config_;
+    Log log_;
+    Time time_;
+    Random random_;
+    Input input_;
+    Physics physics_;
+    Scheduler scheduler_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Preferences> prefs_;
+
+    std::vector<std::shared_ptr<Object>> roots_;
+    std::vector<Component*> components_;    // live components, in creation order
+    std::vector<Component*> awakePending_;  // created during a load
+    std::vector<Component*> startPending_;  // created, not yet started
+    struct TimedRemoval {
+        std::weak_ptr<Object> object;
+        double at;
+    };
+    std::vector<TimedRemoval> timedRemovals_;
+    std::optional<std::string> pendingScene_;
+    double preciseTime_ = 0.0;
+    double physicsTime_ = 0.0;
+    int loadDepth_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

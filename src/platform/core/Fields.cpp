@@ -1,0 +1,217 @@
+#include "platform/core/Fields.h"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+namespace json_access {
+
+std::size_t arraySize(const Json& j) {
+    if (!j.is_array()) {
+        throw FieldError("expected a list");
+    }
+    return j.size();
+}
+
+const Json& at(const Json& j, std::size_t index) {
+    return j.at(index);
+}
+
+void makeArray(Json& j) {
+    j = Json::array();
+}
+
+Json& append(Json& j) {
+    j.push_back(nullptr);
+    return j.back();
+}
+
+}  // namespace json_access
+
+namespace {
+
+std::string typeName(const Json& j) {
+    return j.type_name();
+}
+
+template <int N>
+glm::vec<N, float> readVector(const Json& j) {
+    if (!j.is_array() || j.size() != N) {
+        throw FieldError("expected a list of " + std::to_string(N) + " numbers");
+    }
+    glm::vec<N, float> v{};
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) {
+            throw FieldError("expected a list of " + std::to_string(N) + " numbers");
+        }
+        v[i] = j[i].get<float>();
+    }
+    return v;
+}
+
+template <int N>
+void writeVector(const glm::vec<N, float>& v, Json& j) {
+    j = Json::array();
+    for (int i = 0; i < N; ++i) {
+        j.push_back(v[i]);
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB" or "#RRGGBBAA", the form colour pickers give.
+glm::vec4 readHexColour(const std::string& text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+        throw FieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text + "\"");
+    }
+    glm::vec4 colour(1.0f);
+    for (std::size_t k = 0; k * 2 + 1 < text.size(); ++k) {
+        const int hi = hexDigit(text[1 + 2 * k]);
+        const int lo = hexDigit(text[2 + 2 * k]);
+        if (hi < 0 || lo < 0) {
+            throw FieldError("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", not \"" + text + "\"");
+        }
+        colour[static_cast<int>(k)] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return colour;
+}
+
+}  // namespace
+
+void FieldCodec<int>::read(const Json& j, int& v, LoadContext&) {
+    if (!j.is_number_integer()) {
+        throw FieldError("expected a whole number, not " + typeName(j));
+    }
+    v = j.get<int>();
+}
+void FieldCodec<int>::write(const int& v, Json& j, const SaveContext&) {
+    j = v;
+}
+
+void FieldCodec<float>::read(const Json& j, float& v, LoadContext&) {
+    if (!j.is_number()) {
+        throw FieldError("expected a number, not " + typeName(j));
+    }
+    v = j.get<float>();
+}
+void FieldCodec<float>::write(const float& v, Json& j, const SaveContext&) {
+    j = v;
+}
+
+void FieldCodec<bool>::read(const Json& j, bool& v, LoadContext&) {
+    if (!j.is_boolean()) {
+        throw FieldError("expected true or false, not " + typeName(j));
+    }
+    v = j.get<bool>();
+}
+void FieldCodec<bool>::write(const bool& v, Json& j, const SaveContext&) {
+    j = v;
+}
+
+void FieldCodec<std::string>::read(const Json& j, std::string& v, LoadContext&) {
+    if (!j.is_string()) {
+        throw FieldError("expected a text, not " + typeName(j));
+    }
+    v = j.get<std::string>();
+}
+void FieldCodec<std::string>::write(const std::string& v, Json& j, const SaveContext&) {
+    j = v;
+}
+
+void FieldCodec<glm::vec2>::read(const Json& j, glm::vec2& v, LoadContext&) {
+    v = readVector<2>(j);
+}
+void FieldCodec<glm::vec2>::write(const glm::vec2& v, Json& j, const SaveContext&) {
+    writeVector<2>(v, j);
+}
+void FieldCodec<glm::vec3>::read(const Json& j, glm::vec3& v, LoadContext&) {
+    v = readVector<3>(j);
+}
+void FieldCodec<glm::vec3>::write(const glm::vec3& v, Json& j, const SaveContext&) {
+    writeVector<3>(v, j);
+}
+
+void FieldCodec<glm::vec4>::read(const Json& j, glm::vec4& v, LoadContext&) {
+    v = j.is_string() ? readHexColour(j.get<std::string>()) : readVector<4>(j);
+}
+void FieldCodec<glm::vec4>::write(const glm::vec4& v, Json& j, const SaveContext&) {
+    writeVector<4>(v, j);
+}
+
+void FieldCodec<Ref<Object>>::read(const Json& j, Ref<Object>& v, LoadContext& c) {
+    Object* object = c.resolveObject(j);
+    v = object ? Ref<Object>(object->shared_from_this()) : Ref<Object>();
+}
+void FieldCodec<Ref<Object>>::write(const Ref<Object>& v, Json& j, const SaveContext& c) {
+    c.writeObject(v.get(), j);
+}
+
+void Fields::op(std::string name, std::function<void()> call) {
+    operations_.push_back({std::move(name), false, [call = std::move(call)](const std::string&) { call(); }});
+}
+
+void Fields::opInt(std::string name, std::function<void(int)> call) {
+    operations_.push_back({std::move(name), true, [call = std::move(call)](const std::string& argument) {
+                               char* end = nullptr;
+                               const long value = std::strtol(argument.c_str(), &end, 10);
+                               if (argument.empty() || *end != '\0') {
+                                   throw FieldError("expected a whole number, not \"" + argument + "\"");
+                               }
+                               call(static_cast<int>(value));
+                           }});
+}
+
+void Fields::opFloat(std::string name, std::function<void(float)> call) {
+    operations_.push_back({std::move(name), true, [call = std::move(call)](const std::string& argument) {
+                               char* end = nullptr;
+                               const float value = std::strtof(argument.c_str(), &end);
+                               if (argument.empty() || *end != '\0') {
+                                   throw FieldError("expected a number, not \"" + argument + "\"");
+                               }
+                               call(value);
+                           }});
+}
+
+void Fields::opBool(std::string name, std::function<void(bool)> call) {
+    operations_.push_back({std::move(name), true, [call = std::move(call)](const std::string& argument) {
+                               if (argument != "true" && argument != "false") {
+                                   throw FieldError("expected true or false, not \"" + argument + "\"");
+                               }
+                               call(argument == "true");
+                           }});
+}
+
+void Fields::opText(std::string name, std::function<void(const std::string&)> call) {
+    operations_.push_back({std::move(name), true, std::move(call)});
+}
+
+const Fields::Field* Fields::field(std::string_view name) const {
+    for (const Field& f : fields_) {
+        if (f.name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+const Fields::Operation* Fields::operation(std::string_view name) const {
+    for (const Operation& o : operations_) {
+        if (o.name == name) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "platform/core/Object.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+Object::Object(Engine& engine, std::string name)
+    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+
+bool Object::activeInHierarchy() const {
+    for (const Object* o = this; o; o = o->parent_) {
+        if (!o->active_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Object::setActive(bool active) {
+    if (active == active_) {
+        return;
+    }
+    const bool wasActive = activeInHierarchy();
+    active_ = active;
+    if (wasActive && !active) {
+        switchedOff();
+    }
+}
+
+void Object::switchedOff() {
+    // Only what was active runs its switch-off step; children already off stay quiet.
+    for (const auto& c : components_) {
+        if (c->enabled()) {
+            c->onDisable();
+        }
+    }
+    for (const auto& child : children_) {
+        if (child->active_) {
+            child->switchedOff();
+        }
+    }
+}
+
+Object* Object::findChild(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+void Object::setParent(Object* parent) {
+    if (parent == parent_) {
+        return;
+    }
+    const glm::vec3 worldPosition = transform_.position();
+    const glm::quat worldRotation = transform_.rotation();
+    const float worldScale = transform_.lossyScale();
+
+    std::shared_ptr<Object> self = shared_from_this();
+    auto& from = parent_ ? parent_->children_ : engine_.roots_;
+    std::erase(from, self);
+    auto& to = parent ? parent->children_ : engine_.roots_;
+    to.push_back(self);
+    parent_ = parent;
+
+    transform_.setPosition(worldPosition);
+    transform_.setRotation(worldRotation);
+    const float parentScale = parent ? parent->transform_.lossyScale() : 1.0f;
+    transform_.setLocalScale(parentScale != 0.0f ? worldScale / parentScale : worldScale);
+}
+
+std::string Object::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void Object::attach(std::shared_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(component);
+    engine_.componentAttached(*component);
+}
+
+Component* Object::findComponent(std::string_view kind) const {
+    for (const auto& c : components_) {
+        if (kind == c->kind()) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+void Object::markDestroyed() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    for (const auto& c : components_) {
+        c->cancelSequences();
+    }
+    for (const auto& child : children_) {
+        child->markDestroyed();
+    }
+}
+
+void Object::describe(Fields& fields) {
+    fields.add("name", name_);
+    fields.add("tag", tag_);
+    fields.add("layer", layer_);
+    fields.property<bool>(
+        "active", [this] { return active_; }, [this](const bool& a) { setActive(a); });
+    fields.computed<bool>("activeInHierarchy", [this] { return activeInHierarchy(); });
+    fields.property<glm::vec3>(
+        "localPosition", [this] { return transform_.localPosition(); },
+        [this](const glm::vec3& p) { transform_.setLocalPosition(p); });
+    fields.property<glm::vec3>(
+        "localRotation", [this] { return transform_.localEulerAngles(); },
+        [this](const glm::vec3& r) { transform_.setLocalEulerAngles(r); });
+    fields.property<float>(
+        "localScale", [this] { return transform_.localScale(); },
+        [this](const float& s) { transform_.setLocalScale(s); });
+    fields.computed<glm::vec3>("position", [this] { return transform_.position(); });
+    fields.computed<glm::vec3>("rotation", [this] { return transform_.eulerAngles(); });
+}
+
+}  // namespace engine

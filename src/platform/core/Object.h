@@ -1,0 +1,136 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+class Engine;
+
+// A node of the scene: a name, a tag, a render layer, an active flag, its transform, its components
+// and its ordered children, which it owns.
+class Object : public std::enable_shared_from_this<Object> {
+  public:
+    Object(Engine& engine, std::string name);
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Engine& engine() const { return engine_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& layer() const { return layer_; }
+    void setLayer(std::string layer) { layer_ = std::move(layer); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Switching an object off runs the switch-off step of every component that stops being active.
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<Object>>& children() const { return children_; }
+    Object* child(std::size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
+    Object* findChild(std::string_view name) const;
+    // Moves this object under `parent` (null: the scene root), keeping its world position and turn.
+    void setParent(Object* parent);
+
+    // The names from the scene root down to this object, joined by "/".
+    std::string path() const;
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    // Attaches a component made elsewhere (by the registry); its creation step runs now, or at the end
+    // of the load that is in progress.
+    void attach(std::shared_ptr<Component> component);
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> getComponentShared() const {
+        for (const auto& c : components_) {
+            if (auto t = std::dynamic_pointer_cast<T>(c)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    Component* findComponent(std::string_view kind) const;
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    bool destroyed() const { return destroyed_; }
+    bool keptAcrossLoads() const { return keptAcrossLoads_; }
+
+    // The object's own fields for the console: name, tag, layer, active and its transform.
+    void describe(Fields& fields);
+
+  private:
+    friend class Engine;
+
+    void markDestroyed();
+    void switchedOff();
+
+    Engine& engine_;
+    std::string name_;
+    std::string tag_;
+    std::string layer_ = "Default";
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool keptAcrossLoads_ = false;
+    Transform transform_;
+    Object* parent_ = nullptr;
+    std::vector<std::shared_ptr<Object>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+// A field that refers to a component: written as the path of its object, resolved to the first
+// component of that kind on it.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void read(const Json& j, Ref<T>& ref, LoadContext& c) {
+        Object* object = c.resolveObject(j);
+        if (!object) {
+            ref.reset();
+            return;
+        }
+        auto component = object->getComponentShared<T>();
+        if (!component) {
+            throw FieldError("object '" + object->name() + "' has no " + T::kKind);
+        }
+        ref = component;
+    }
+    static void write(const Ref<T>& ref, Json& j, const SaveContext& c) {
+        T* target = ref.get();
+        c.writeObject(target ? &target->object() : nullptr, j);
+    }
+};
+
+}  // namespace engine

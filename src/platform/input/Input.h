@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/Touch.h"
+
+namespace engine {
+
+// The touches of the current frame, as the backend reported them. The window backend feeds SDL's
+// finger and mouse events; the headless console feeds synthetic drags.
+class Input {
+  public:
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+
+    // The backend sets the touches before each frame; they stay until the next frame's call.
+    void setTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+
+    // Screen size in pixels, which the UI scales to and touches are measured in.
+    glm::vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+  private:
+    std::vector<Touch> touches_;
+    glm::vec2 screenSize_{2732.0f, 2048.0f};
+};
+
+}  // namespace engine

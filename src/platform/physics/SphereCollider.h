@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+    ENGINE_COMPONENT(SphereCollider)
+  public:
+    void describe(Fields& fields) override;
+
+    float radius = 0.5f;  // in the object's own space
+};
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+#include "platform/storage/Files.h"
+
+#include "platform/core/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string reason(int error) {
+    return std::strerror(error);
+}
+
+std::string_view asChars(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// A file descriptor that is closed when it goes out of scope, unless close() was called to see the error.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+
+    bool isOpen() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+
+    // 0, or the errno of a failed close (for a written file, a late write error can surface here).
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// 0, or the errno of the write that failed; goes on after short writes and interrupted calls.
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// 0, or the errno of the read that failed.
+int readAll(int fd, std::string& out) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+        out.reserve(static_cast<std::size_t>(status.st_size));
+    }
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (got == 0) {
+            return 0;
+        }
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Opens a new file beside the target, with a name no other file has; sets `tempPath` to it.
+FileDescriptor createTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
+    static unsigned counter = 0;
+    const std::string prefix = target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = target;
+        tempPath.replace_filename(prefix + std::to_string(counter++));
+        FileDescriptor fd(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.isOpen() || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return FileDescriptor(-1);
+}
+
+// 0, or the errno of the step that failed: the data reach the disk before the name points at them.
+int writeAndSync(FileDescriptor& fd, std::string_view bytes) {
+    if (const int error = writeAll(fd.get(), bytes)) {
+        return error;
+    }
+    if (::fsync(fd.get()) != 0) {
+        return errno;
+    }
+    return fd.close();
+}
+
+// 0, or the errno: makes the rename itself durable.
+int syncFolder(const std::filesystem::path& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        return errno;
+    }
+    if (::fsync(fd.get()) != 0) {
+        return errno;
+    }
+    return fd.close();
+}
+
+}  // namespace
+
+bool Files::exists(const std::filesystem::path& path) const {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::optional<std::string> Files::readText(const std::filesystem::path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        const int error = errno;
+        log_.error("cannot open " + path.string() + ": " + reason(error));
+        return std::nullopt;
+    }
+    std::string text;
+    if (const int error = readAll(fd.get(), text)) {
+        log_.error("cannot read " + path.string() + ": " + reason(error));
+        return std::nullopt;
+    }
+    if (text.starts_with(kUtf8Bom)) {
+        text.erase(0, kUtf8Bom.size());
+    }
+    return text;
+}
+
+bool Files::writeText(const std::filesystem::path& path, std::string_view utf8) {
+    return writeWhole(path, utf8);
+}
+
+bool Files::writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return writeWhole(path, asChars(bytes));
+}
+
+bool Files::writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return writeAtomically(path, asChars(bytes));
+}
+
+bool Files::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    if (!createParent(path)) {
+        return false;
+    }
+    std::filesystem::path tempPath;
+    FileDescriptor fd = createTemporary(path, tempPath);
+    if (!fd.isOpen()) {
+        const int error = errno;
+        log_.error("cannot write " + path.string() + ": cannot create the temporary file " + tempPath.string() +
+                   ": " + reason(error) + "; the file is left as it was");
+        return false;
+    }
+    int error = writeAndSync(fd, bytes);
+    if (error == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(tempPath.c_str());
+        log_.error("cannot write " + path.string() + " (through " + tempPath.filename().string() +
+                   "): " + reason(error) + "; the file is left as it was");
+        return false;
+    }
+    // The new content is in place; only its survival of a power cut is in doubt.
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (const int syncError = syncFolder(folder)) {
+        log_.warning("wrote " + path.string() + " but cannot flush its folder: " + reason(syncError));
+    }
+    return true;
+}
+
+bool Files::writeWhole(const std::filesystem::path& path, std::string_view bytes) {
+    if (!createParent(path)) {
+        return false;
+    }
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.isOpen()) {
+        const int error = errno;
+        log_.error("cannot open " + path.string() + " for writing: " + reason(error));
+        return false;
+    }
+    int error = writeAll(fd.get(), bytes);
+    if (error == 0) {
+        error = fd.close();
+    }
+    if (error != 0) {
+        log_.error("cannot write " + path.string() + ": " + reason(error));
+        return false;
+    }
+    return true;
+}
+
+bool Files::createParent(const std::filesystem::path& path) {
+    if (!path.has_parent_path()) {
+        return true;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) {
+        log_.error("cannot write " + path.string() + ": cannot create the folder " +
+                   path.parent_path().string() + ": " + error.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

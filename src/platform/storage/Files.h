@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log;
+
+// The file system as the game sees it: two folders the app sets at start-up, and whole-file reads and
+// writes that log every failure with the path and the system's reason, then return a safe value.
+// Paths are full paths; callers join them to one of the two folders themselves.
+class Files {
+public:
+    explicit Files(Log& log) : log_(log) {}
+
+    // Where the player's data lives between runs (SDL's pref path, or --data-dir).
+    void setPersistentDataDir(std::filesystem::path dir) { persistentDataDir_ = std::move(dir); }
+    const std::filesystem::path& persistentDataDir() const { return persistentDataDir_; }
+
+    // The app's own data folder (captured pictures and the like); a setting of the app.
+    void setAppDataDir(std::filesystem::path dir) { appDataDir_ = std::move(dir); }
+    const std::filesystem::path& appDataDir() const { return appDataDir_; }
+
+    // True when a file (not a folder) is at the path. Quiet: a missing file is no error.
+    bool exists(const std::filesystem::path& path) const;
+
+    // The whole file, with a leading UTF-8 byte-order mark dropped. The bytes are not checked here:
+    // converting them (utf8ToUtf16) or parsing them reports text that is not UTF-8.
+    std::optional<std::string> readText(const std::filesystem::path& path);
+
+    // Create or truncate, then write. Text is written as given: UTF-8, no byte-order mark added. Missing
+    // parent folders are created. A failure can leave the file partly written; see writeAtomically.
+    bool writeText(const std::filesystem::path& path, std::string_view utf8);
+    bool writeBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+    // Replaces the file whole or not at all: the bytes go to a temporary file in the same folder, which
+    // is flushed to the disk and renamed over the target, then the folder itself is flushed. A failed
+    // write leaves the target as it was and removes the temporary file. Only a crash between creating
+    // and renaming the temporary file leaves it behind (named "<target name>.tmp-<pid>-<n>").
+    bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);
+    bool writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+private:
+    bool writeWhole(const std::filesystem::path& path, std::string_view bytes);
+    bool createParent(const std::filesystem::path& path);
+
+    Log& log_;
+    std::filesystem::path persistentDataDir_;
+    std::filesystem::path appDataDir_;
+};
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "platform/storage/Files.h"
+
+#include "platform/storage/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+namespace {
+
+using test::hasErrorWith;
+using test::namesIn;
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+class FilesTest : public ::testing::Test {
+protected:
+    FilesTest() { log.setEcho(false); }
+
+    Log log;
+    Files files{log};
+    TempDir dir;
+};
+
+TEST_F(FilesTest, KeepsTheTwoFolders) {
+    files.setPersistentDataDir("/data/persistent");
+    files.setAppDataDir("/data/app");
+    EXPECT_EQ(files.persistentDataDir(), "/data/persistent");
+    EXPECT_EQ(files.appDataDir(), "/data/app");
+}
+
+TEST_F(FilesTest, ReadsBackTheTextItWroteIntoNewFolders) {
+    const auto path = dir / "a/b/player.txt";
+    ASSERT_TRUE(files.writeText(path, "árvíztűrő tükörfúrógép"));
+    EXPECT_EQ(readFile(path), "árvíztűrő tükörfúrógép");  // no byte-order mark, no line break
+    EXPECT_EQ(files.readText(path), "árvíztűrő tükörfúrógép");
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(FilesTest, WriteTextTruncatesALongerFile) {
+    const auto path = dir / "player.txt";
+    ASSERT_TRUE(files.writeText(path, "a much longer text than the next one"));
+    ASSERT_TRUE(files.writeText(path, "short"));
+    EXPECT_EQ(readFile(path), "short");
+}
+
+TEST_F(FilesTest, ReadTextSkipsOnlyALeadingByteOrderMark) {
+    const auto path = dir / "bom.txt";
+    writeFile(path, "\xEF\xBB\xBFkey\xEF\xBB\xBF");
+    EXPECT_EQ(files.readText(path), "key\xEF\xBB\xBF");
+    writeFile(path, "\xEF\xBB\xBF");
+    EXPECT_EQ(files.readText(path), "");
+}
+
+TEST_F(FilesTest, ReadTextOfAMissingFileLogsItsPath) {
+    const auto path = dir / "missing.txt";
+    EXPECT_EQ(files.readText(path), std::nullopt);
+    EXPECT_TRUE(hasErrorWith(log.take(), {path.string(), "No such file"}));
+}
+
+TEST_F(FilesTest, ReadTextOfAFolderFails) {
+    EXPECT_EQ(files.readText(dir.path()), std::nullopt);
+    EXPECT_TRUE(hasErrorWith(log.take(), {dir.path().string()}));
+}
+
+TEST_F(FilesTest, ExistsOnlyForFiles) {
+    writeFile(dir / "file", "x");
+    EXPECT_TRUE(files.exists(dir / "file"));
+    EXPECT_FALSE(files.exists(dir / "missing"));
+    EXPECT_FALSE(files.exists(dir.path()));
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(FilesTest, WriteBytesWritesEveryByte) {
+    const std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', 0x00, 0xff, 0x00};
+    const auto path = dir / "Images/SavedScreen.png";
+    ASSERT_TRUE(files.writeBytes(path, bytes));
+    EXPECT_EQ(readFile(path), std::string("\x89PNG\0\xff\0", 7));
+}
+
+TEST_F(FilesTest, AWriteIntoAFileLogsThePath) {
+    writeFile(dir / "file", "x");
+    const auto path = dir / "file/player.txt";
+    EXPECT_FALSE(files.writeText(path, "text"));
+    EXPECT_TRUE(hasErrorWith(log.take(), {path.string()}));
+}
+
+TEST_F(FilesTest, WriteAtomicallyReplacesTheFileAndLeavesNothingBeside) {
+    const auto path = dir / "prefs.json";
+    writeFile(path, "old content, longer than the new");
+    ASSERT_TRUE(files.writeAtomically(path, std::string_view("new")));
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"prefs.json"});
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(FilesTest, WriteAtomicallyCreatesTheFileAndItsFolders) {
+    const auto path = dir / "new/folder/prefs.json";
+    const std::vector<std::uint8_t> bytes = {'{', '}'};
+    ASSERT_TRUE(files.writeAtomically(path, bytes));
+    EXPECT_EQ(readFile(path), "{}");
+    EXPECT_EQ(namesIn(path.parent_path()), std::set<std::string>{"prefs.json"});
+}
+
+// Sets a resource limit of this process for the life of the object. The tests run as root on CI, where
+// a read-only folder does not stop a write; limits hold for root too.
+class ScopedLimit {
+public:
+    ScopedLimit(int resource, rlim_t soft) : resource_(resource) {
+        ::getrlimit(resource_, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = soft;
+        EXPECT_EQ(::setrlimit(resource_, &limit), 0);
+    }
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
+    ~ScopedLimit() { ::setrlimit(resource_, &old_); }
+
+private:
+    int resource_;
+    rlimit old_{};
+};
+
+// Past the file size limit, write() fails with EFBIG once SIGXFSZ no longer ends the process.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) : oldHandler_(::signal(SIGXFSZ, SIG_IGN)), limit_(RLIMIT_FSIZE, bytes) {}
+    ~ScopedFileSizeLimit() { ::signal(SIGXFSZ, oldHandler_); }
+
+private:
+    sighandler_t oldHandler_;
+    ScopedLimit limit_;
+};
+
+// The lowest free descriptor number: a descriptor limit of that number lets no file be opened.
+rlim_t lowestFreeDescriptor() {
+    const int fd = ::dup(0);
+    ::close(fd);
+    return static_cast<rlim_t>(fd);
+}
+
+TEST_F(FilesTest, AFailedAtomicWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        const char* target;
+        // Prepares the folder and returns what keeps the failure in force during the write.
+        std::function<std::shared_ptr<void>(const TempDir&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"the temporary file cannot be created", "prefs.json",
+         [](const TempDir& d) -> std::shared_ptr<void> {
+             writeFile(d / "prefs.json", "old");
+             return std::make_shared<ScopedLimit>(RLIMIT_NOFILE, lowestFreeDescriptor());
+         }},
+        {"the write stops half way", "prefs.json",
+         [](const TempDir& d) -> std::shared_ptr<void> {
+             writeFile(d / "prefs.json", "old");
+             return std::make_shared<ScopedFileSizeLimit>(16);
+         }},
+        {"the rename fails (a folder is in the way)", "prefs.json",
+         [](const TempDir& d) -> std::shared_ptr<void> {
+             std::filesystem::create_directory(d / "prefs.json");
+             writeFile(d / "prefs.json/inside", "old");
+             return nullptr;
+         }},
+        {"the folder cannot be created (a file is in the way)", "data/prefs.json",
+         [](const TempDir& d) -> std::shared_ptr<void> {
+             writeFile(d / "data", "old");
+             return nullptr;
+         }},
+    };
+    const std::string bytes(1000, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const auto target = caseDir / c.target;
+        bool written = true;
+        {
+            const std::shared_ptr<void> failure = c.prepare(caseDir);
+            written = files.writeAtomically(target, bytes);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(hasErrorWith(log.take(), {target.string()}));
+        const auto names = namesIn(caseDir.path());
+        ASSERT_EQ(names.size(), 1u);
+        const auto kept = caseDir / *names.begin();
+        EXPECT_EQ(readFile(std::filesystem::is_directory(kept) ? kept / "inside" : kept), "old");
+    }
+}
+
+}  // namespace
+}  // namespace engine

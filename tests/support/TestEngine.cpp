@@ -1,0 +1,51 @@
+#include "support/TestEngine.h"
+
+#include <unistd.h>
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("toyring-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+TestEngine::TestEngine(std::filesystem::path assets, std::uint32_t seed)
+    : assets_(std::move(assets)), seed_(seed) {
+    restart();
+}
+
+void TestEngine::restart() {
+    if (engine_) {
+        engine_->shutdown();
+        engine_.reset();
+    }
+    engine::EngineConfig config;
+    config.assetsRoot = assets_;
+    config.persistentDataPath = data_.path();
+    config.dataPath = data_.path();
+    config.seed = seed_;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine_->log().setEcho(false);
+}
+
+void TestEngine::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        engine_->frame(dt);
+    }
+}
+
+engine::Json parse(const std::string& text) {
+    return engine::Json::parse(text);
+}
+
+}  // namespace testing_support
