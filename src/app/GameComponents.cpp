@@ -1,7 +1,12 @@
 #include "app/GameComponents.h"
 
+#include "board/BoardComponents.h"
+#include "data/DataComponents.h"
+#include "flow/FlowComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
-    (void)registry;
+    registerBoardComponents(registry);
+    registerFlowComponents(registry);
+    registerDataComponents(registry);
 }

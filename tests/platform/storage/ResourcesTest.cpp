@@ -80,7 +80,6 @@ TEST_F(ResourcesTest, RefusesAnAuthoredPathThatWouldLeaveTheAssets) {
 }
 
 TEST_F(ResourcesTest, LoadsAJsonFileOnceAndSharesIt) {
-    writeFile(dir / "materials/bar.json", "");
     std::filesystem::create_directories(dir / "materials");
     writeFile(dir / "materials/bar.json", R"({"_BaseColor": [1, 0.5, 0, 1]})");
     const auto first = resources.loadJson("materials/bar.json");
