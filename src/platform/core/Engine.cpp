@@ -36,6 +36,7 @@ Engine::~Engine() {
     // Objects go first: their components unregister from the services below.
     components_.clear();
     roots_.clear();
+    services_.clear();
 }
 
 Object& Engine::createObject(std::string name, Object* parent) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
@@ -50,6 +52,33 @@ class Engine {
     Preferences& prefs() { return *prefs_; }
     Files& files() { return *files_; }
     Resources& resources() { return *resources_; }
+
+    // An engine-wide service made on first use with `T(Engine&)`: localisation, audio output and
+    // the like, which only some programs need.
+    template <class T>
+    T& service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_shared<T>(*this);
+        }
+        return *std::static_pointer_cast<T>(slot);
+    }
+
+    // An authored asset (material, texture, timeline, clip ...) at a path under the assets root,
+    // loaded once with `T::load(Engine&, path)` and shared. Null when it cannot be loaded (logged);
+    // failures are not remembered, so a file fixed meanwhile loads on the next call.
+    template <class T>
+    std::shared_ptr<T> loadAsset(const std::string& path) {
+        auto& cache = assets_[std::type_index(typeid(T))];
+        if (auto it = cache.find(path); it != cache.end()) {
+            return std::static_pointer_cast<T>(it->second);
+        }
+        std::shared_ptr<T> asset = T::load(*this, path);
+        if (asset) {
+            cache[path] = asset;
+        }
+        return asset;
+    }
 
     // --- the scene ---------------------------------------------------------------------------
     Object& createObject(std::string name, Object* parent = nullptr);
@@ -119,6 +148,8 @@ class Engine {
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Preferences> prefs_;
 
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> assets_;
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<Component*> components_;    // live components, in creation order
     std::vector<Component*> awakePending_;  // created during a load

@@ -29,6 +29,19 @@ Json& append(Json& j) {
     return j.back();
 }
 
+bool isNull(const Json& j) { return j.is_null(); }
+
+std::string text(const Json& j) {
+    if (!j.is_string()) {
+        throw FieldError("expected a text, not " + std::string(j.type_name()));
+    }
+    return j.get<std::string>();
+}
+
+void setText(Json& j, const std::string& text) { j = text; }
+
+void setNull(Json& j) { j = nullptr; }
+
 }  // namespace json_access
 
 namespace {

@@ -51,6 +51,10 @@ std::size_t arraySize(const Json& j);  // throws FieldError unless j is an array
 const Json& at(const Json& j, std::size_t index);
 void makeArray(Json& j);
 Json& append(Json& j);
+bool isNull(const Json& j);
+std::string text(const Json& j);  // throws FieldError unless j is a text
+void setText(Json& j, const std::string& text);
+void setNull(Json& j);
 }  // namespace json_access
 
 // The one description of a component's fields and operations, by their documented names. The scene

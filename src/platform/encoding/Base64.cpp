@@ -67,7 +67,8 @@ std::string base64Encode(std::span<const std::uint8_t> bytes) {
     for (std::size_t at = 0; at < bytes.size(); at += kGroupsPerChunk * 3) {
         const std::size_t length = std::min(bytes.size() - at, kGroupsPerChunk * 3);
         auto* out = reinterpret_cast<unsigned char*>(text.data() + written);
-        written += static_cast<std::size_t>(EVP_EncodeBlock(out, bytes.data() + at, static_cast<int>(length)));
+        written +=
+            static_cast<std::size_t>(EVP_EncodeBlock(out, bytes.data() + at, static_cast<int>(length)));
     }
     text.resize(written);
     return text;

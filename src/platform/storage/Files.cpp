@@ -27,7 +27,7 @@ std::string_view asChars(std::span<const std::uint8_t> bytes) {
 
 // A file descriptor that is closed when it goes out of scope, unless close() was called to see the error.
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     FileDescriptor& operator=(FileDescriptor&&) = delete;
@@ -47,7 +47,7 @@ public:
         return result == 0 ? 0 : errno;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -171,8 +171,8 @@ bool Files::writeAtomically(const std::filesystem::path& path, std::string_view 
     FileDescriptor fd = createTemporary(path, tempPath);
     if (!fd.isOpen()) {
         const int error = errno;
-        log_.error("cannot write " + path.string() + ": cannot create the temporary file " + tempPath.string() +
-                   ": " + reason(error) + "; the file is left as it was");
+        log_.error("cannot write " + path.string() + ": cannot create the temporary file " +
+                   tempPath.string() + ": " + reason(error) + "; the file is left as it was");
         return false;
     }
     int error = writeAndSync(fd, bytes);

@@ -15,7 +15,7 @@ class Log;
 // writes that log every failure with the path and the system's reason, then return a safe value.
 // Paths are full paths; callers join them to one of the two folders themselves.
 class Files {
-public:
+  public:
     explicit Files(Log& log) : log_(log) {}
 
     // Where the player's data lives between runs (SDL's pref path, or --data-dir).
@@ -45,7 +45,7 @@ public:
     bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);
     bool writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-private:
+  private:
     bool writeWhole(const std::filesystem::path& path, std::string_view bytes);
     bool createParent(const std::filesystem::path& path);
 

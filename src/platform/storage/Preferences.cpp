@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -52,11 +51,12 @@ std::optional<std::variant<std::int32_t, float, std::string>> storedValue(const 
         return static_cast<std::int32_t>(value);
     }
     if (member.is_number_float()) {
-        const auto value = member.get<double>();
-        if (!(std::fabs(value) <= FLT_MAX)) {
+        // Narrowing rounds to the nearest float; a double past the float range becomes infinite.
+        const auto value = static_cast<float>(member.get<double>());
+        if (!std::isfinite(value)) {
             return std::nullopt;
         }
-        return static_cast<float>(value);
+        return value;
     }
     if (member.is_string()) {
         return member.get<std::string>();
@@ -95,8 +95,8 @@ bool Preferences::open(const std::filesystem::path& filePath) {
     for (const auto& [key, member] : json.items()) {
         std::optional<Value> value = storedValue(member);
         if (!value) {
-            setAsideCorrupt("the value of \"" + key + "\" is not a 32-bit integer, a float or a text: " +
-                            member.dump());
+            setAsideCorrupt("the value of \"" + key +
+                            "\" is not a 32-bit integer, a float or a text: " + member.dump());
             return false;
         }
         loaded.emplace(key, std::move(*value));
@@ -118,8 +118,9 @@ void Preferences::setAsideCorrupt(const std::string& why) {
     }
     std::filesystem::rename(filePath_, aside, error);
     if (error) {
-        log_.error("preferences file " + filePath_.string() + " is corrupt (" + why + ") and cannot be moved to " +
-                   aside.string() + ": " + error.message() + "; starting with an empty store");
+        log_.error("preferences file " + filePath_.string() + " is corrupt (" + why +
+                   ") and cannot be moved to " + aside.string() + ": " + error.message() +
+                   "; starting with an empty store");
         return;
     }
     log_.error("preferences file " + filePath_.string() + " is corrupt (" + why + "); moved it to " +

@@ -22,7 +22,7 @@ class Log;
 // fraction or exponent (3.0f is written "3.0"), texts as JSON strings. A file that is not such an object
 // is bad data: it is moved aside, never overwritten, and the store starts empty.
 class Preferences {
-public:
+  public:
     Preferences(Files& files, Log& log) : files_(files), log_(log) {}
 
     // Loads the store from the file and makes it the file that flush() writes. A missing file is an
@@ -57,7 +57,7 @@ public:
     // Every key and value, as the file holds them (the console's `prefs`).
     void toJson(nlohmann::json& out) const;
 
-private:
+  private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
     void set(std::string_view key, Value value);

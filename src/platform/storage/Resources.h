@@ -22,7 +22,7 @@ class Log;
 //   resolveAsset("materials/bar.json").
 // A refused name or path is logged, naming it, and gives nullopt.
 class Resources {
-public:
+  public:
     Resources(Files& files, Log& log) : files_(files), log_(log) {}
 
     // Changing the root forgets every cached file.
@@ -43,7 +43,7 @@ public:
     // are not cached, so a file fixed meanwhile is read on the next call.
     std::shared_ptr<const nlohmann::json> loadJson(std::string_view relativePath);
 
-private:
+  private:
     Files& files_;
     Log& log_;
     std::filesystem::path root_;

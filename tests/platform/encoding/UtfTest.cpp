@@ -14,7 +14,7 @@ TEST(UtfTest, RoundTripsTextBothWays) {
     const Case cases[] = {
         {"empty", "", u""},
         {"ASCII", "elephant", u"elephant"},
-        {"Hungarian", "\xC5\x91\xC5\xB1", {0x0151, 0x0171}},  // "őű"
+        {"Hungarian", "\xC5\x91\xC5\xB1", {0x0151, 0x0171}},         // "őű"
         {"a surrogate pair", "\xF0\x9F\x98\x80", {0xD83D, 0xDE00}},  // U+1F600
         {"the edges", std::string("\x00\xEF\xBF\xBF\xF4\x8F\xBF\xBF", 8), {0x0000, 0xFFFF, 0xDBFF, 0xDFFF}},
     };

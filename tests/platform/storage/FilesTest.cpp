@@ -20,7 +20,7 @@ using test::TempDir;
 using test::writeFile;
 
 class FilesTest : public ::testing::Test {
-protected:
+  protected:
     FilesTest() { log.setEcho(false); }
 
     Log log;
@@ -111,7 +111,7 @@ TEST_F(FilesTest, WriteAtomicallyCreatesTheFileAndItsFolders) {
 // Sets a resource limit of this process for the life of the object. The tests run as root on CI, where
 // a read-only folder does not stop a write; limits hold for root too.
 class ScopedLimit {
-public:
+  public:
     ScopedLimit(int resource, rlim_t soft) : resource_(resource) {
         ::getrlimit(resource_, &old_);
         rlimit limit = old_;
@@ -122,18 +122,19 @@ public:
     ScopedLimit& operator=(const ScopedLimit&) = delete;
     ~ScopedLimit() { ::setrlimit(resource_, &old_); }
 
-private:
+  private:
     int resource_;
     rlimit old_{};
 };
 
 // Past the file size limit, write() fails with EFBIG once SIGXFSZ no longer ends the process.
 class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) : oldHandler_(::signal(SIGXFSZ, SIG_IGN)), limit_(RLIMIT_FSIZE, bytes) {}
+  public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+        : oldHandler_(::signal(SIGXFSZ, SIG_IGN)), limit_(RLIMIT_FSIZE, bytes) {}
     ~ScopedFileSizeLimit() { ::signal(SIGXFSZ, oldHandler_); }
 
-private:
+  private:
     sighandler_t oldHandler_;
     ScopedLimit limit_;
 };

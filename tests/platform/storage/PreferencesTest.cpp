@@ -21,7 +21,7 @@ using test::TempDir;
 using test::writeFile;
 
 class PreferencesTest : public ::testing::Test {
-protected:
+  protected:
     PreferencesTest() { log.setEcho(false); }
 
     // A new store over the same file, as the next run of the app opens it.
@@ -153,8 +153,8 @@ TEST_F(PreferencesTest, FloatsAndIntegersStayApartInTheFile) {
 }
 
 TEST_F(PreferencesTest, EveryValueReadsBackExactly) {
-    const std::vector<float> floats = {0.0f,    -0.0f,   0.1f,   1.0f / 3.0f, 61.25f,  -2.5f, 1e10f,
-                                       1e-45f,  FLT_MIN, FLT_MAX, -FLT_MAX,  0.3333f, 16777217.0f};
+    const std::vector<float> floats = {0.0f,   -0.0f,   0.1f,    1.0f / 3.0f, 61.25f,  -2.5f,      1e10f,
+                                       1e-45f, FLT_MIN, FLT_MAX, -FLT_MAX,    0.3333f, 16777217.0f};
     const std::vector<std::int32_t> ints = {0, 1, -1, std::numeric_limits<std::int32_t>::min(),
                                             std::numeric_limits<std::int32_t>::max()};
     ASSERT_TRUE(prefs.open(path));

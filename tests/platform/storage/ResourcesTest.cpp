@@ -14,7 +14,7 @@ using test::TempDir;
 using test::writeFile;
 
 class ResourcesTest : public ::testing::Test {
-protected:
+  protected:
     ResourcesTest() {
         log.setEcho(false);
         resources.setRoot(dir.path());
@@ -67,8 +67,16 @@ TEST_F(ResourcesTest, ResolvesAnAuthoredPath) {
 
 TEST_F(ResourcesTest, RefusesAnAuthoredPathThatWouldLeaveTheAssets) {
     const std::vector<std::string> paths = {
-        "",          "/etc/passwd", "../player.txt", "materials/../../x", "materials/..", "materials//bar.json",
-        "./bar.json", "materials/", "a\\b",         std::string("a\0b", 3),
+        "",
+        "/etc/passwd",
+        "../player.txt",
+        "materials/../../x",
+        "materials/..",
+        "materials//bar.json",
+        "./bar.json",
+        "materials/",
+        "a\\b",
+        std::string("a\0b", 3),
     };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
