@@ -2,6 +2,7 @@
 
 #include <utf8.h>
 
+#include <cstdio>
 #include <iterator>
 
 namespace engine {
@@ -30,6 +31,30 @@ std::optional<std::string> utf16ToUtf8(std::u16string_view utf16) {
 
 bool isValidUtf8(std::string_view utf8) {
     return utf8::is_valid(utf8.begin(), utf8.end());
+}
+
+std::string escapedForLog(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto at = bytes.begin();
+    while (at != bytes.end()) {
+        const auto start = at;
+        char32_t codePoint = 0;
+        try {
+            codePoint = utf8::next(at, bytes.end());
+        } catch (const utf8::exception&) {
+            at = start + 1;
+            codePoint = 0;  // escaped below, one byte at a time
+        }
+        if (codePoint >= 0x20 && codePoint != 0x7f) {
+            out.append(start, at);
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof(escaped), "\\x%02x", static_cast<unsigned char>(*start));
+        out += escaped;
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -31,4 +31,9 @@ std::optional<std::string> utf16ToUtf8(std::u16string_view utf16);
 // True when the bytes are well-formed UTF-8 in the sense of utf8ToUtf16.
 bool isValidUtf8(std::string_view utf8);
 
+// Bytes from data made fit for a log line, which the console passes on inside JSON: control characters
+// and every byte that is not part of a well-formed UTF-8 sequence become "\xNN"; the rest is kept. For
+// people to read, never to be read back.
+std::string escapedForLog(std::string_view bytes);
+
 }  // namespace engine

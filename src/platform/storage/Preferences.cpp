@@ -64,6 +64,17 @@ std::optional<std::variant<std::int32_t, float, std::string>> storedValue(const 
     return std::nullopt;
 }
 
+// A member as a log line shows it: ASCII only, and cut short, since a corrupt file can hold anything.
+std::string shortDump(const nlohmann::json& member) {
+    constexpr std::size_t kLength = 60;
+    std::string text = member.dump(-1, ' ', true);
+    if (text.size() > kLength) {
+        text.resize(kLength);
+        text += "...";
+    }
+    return text;
+}
+
 }  // namespace
 
 bool Preferences::open(const std::filesystem::path& filePath) {
@@ -84,7 +95,7 @@ bool Preferences::open(const std::filesystem::path& filePath) {
     try {
         json = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& error) {
-        setAsideCorrupt(error.what());
+        setAsideCorrupt(escapedForLog(error.what()));
         return false;
     }
     if (!json.is_object()) {
@@ -95,8 +106,8 @@ bool Preferences::open(const std::filesystem::path& filePath) {
     for (const auto& [key, member] : json.items()) {
         std::optional<Value> value = storedValue(member);
         if (!value) {
-            setAsideCorrupt("the value of \"" + key +
-                            "\" is not a 32-bit integer, a float or a text: " + member.dump());
+            setAsideCorrupt("the value of \"" + escapedForLog(key) +
+                            "\" is not a 32-bit integer, a float or a text: " + shortDump(member));
             return false;
         }
         loaded.emplace(key, std::move(*value));
@@ -160,7 +171,7 @@ void Preferences::setInt(std::string_view key, std::int32_t value) {
 
 void Preferences::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        log_.error("refused preference \"" + std::string(key) + "\": " + std::to_string(value) +
+        log_.error("refused preference \"" + escapedForLog(key) + "\": " + std::to_string(value) +
                    " is not a finite float");
         return;
     }
@@ -169,7 +180,7 @@ void Preferences::setFloat(std::string_view key, float value) {
 
 void Preferences::setString(std::string_view key, std::string_view value) {
     if (!isValidUtf8(value)) {
-        log_.error("refused preference \"" + std::string(key) + "\": its text is not UTF-8");
+        log_.error("refused preference \"" + escapedForLog(key) + "\": its text is not UTF-8");
         return;
     }
     set(key, std::string(value));
@@ -235,7 +246,7 @@ void Preferences::toJson(nlohmann::json& out) const {
 
 void Preferences::set(std::string_view key, Value value) {
     if (!isValidUtf8(key)) {
-        log_.error("refused a preference key that is not UTF-8 (" + std::to_string(key.size()) + " bytes)");
+        log_.error("refused preference key \"" + escapedForLog(key) + "\": it is not UTF-8");
         return;
     }
     const auto found = values_.find(key);

@@ -1,30 +1,22 @@
 #include "platform/storage/Resources.h"
 
 #include "platform/core/Log.h"
+#include "platform/encoding/Utf.h"
 #include "platform/storage/Files.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace engine {
 
 namespace {
 
-// The name as it can be read in a log line: quoted, control characters (NUL among them) as \xNN.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof(escaped), "\\x%02x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    out += escapedForLog(text);
+    out += '"';
+    return out;
 }
 
 // Why the path would not stay inside the assets, or nullptr when it is fine.
@@ -119,7 +111,7 @@ std::shared_ptr<const nlohmann::json> Resources::loadJson(std::string_view relat
         json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
     } catch (const nlohmann::json::parse_error& error) {
         log_.error("cannot parse " + path->string() + " (byte " + std::to_string(error.byte) +
-                   "): " + error.what());
+                   "): " + escapedForLog(error.what()));
         return nullptr;
     }
     jsonCache_.emplace(std::string(relativePath), json);

@@ -89,5 +89,24 @@ TEST(UtfTest, AKeyThatMakesALoneSurrogateIsReportedNotRepaired) {
     EXPECT_EQ(utf16ToUtf8(scrambled(u"a", 0xD800)), std::nullopt);
 }
 
+TEST(UtfTest, LogTextKeepsUtf8AndEscapesTheRest) {
+    struct Case {
+        std::string bytes;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"elephant", "elephant"},
+        {"teknős \xF0\x9F\x98\x80", "teknős \xF0\x9F\x98\x80"},
+        {std::string("a\0b\n\x7f", 5), "a\\x00b\\x0a\\x7f"},
+        {"\xC5", "\\xc5"},
+        {"\xFF\xC5\x91\xED\xA0\x80", "\\xffő\\xed\\xa0\\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        EXPECT_EQ(escapedForLog(c.bytes), c.logged);
+        EXPECT_TRUE(isValidUtf8(escapedForLog(c.bytes)));
+    }
+}
+
 }  // namespace
 }  // namespace engine

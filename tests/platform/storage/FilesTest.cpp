@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <memory>
 
 namespace engine {
 namespace {
@@ -108,84 +107,84 @@ TEST_F(FilesTest, WriteAtomicallyCreatesTheFileAndItsFolders) {
     EXPECT_EQ(namesIn(path.parent_path()), std::set<std::string>{"prefs.json"});
 }
 
-// Sets a resource limit of this process for the life of the object. The tests run as root on CI, where
-// a read-only folder does not stop a write; limits hold for root too.
-class ScopedLimit {
-  public:
-    ScopedLimit(int resource, rlim_t soft) : resource_(resource) {
-        ::getrlimit(resource_, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = soft;
-        EXPECT_EQ(::setrlimit(resource_, &limit), 0);
-    }
-    ScopedLimit(const ScopedLimit&) = delete;
-    ScopedLimit& operator=(const ScopedLimit&) = delete;
-    ~ScopedLimit() { ::setrlimit(resource_, &old_); }
-
-  private:
-    int resource_;
-    rlimit old_{};
-};
-
-// Past the file size limit, write() fails with EFBIG once SIGXFSZ no longer ends the process.
-class ScopedFileSizeLimit {
-  public:
-    explicit ScopedFileSizeLimit(rlim_t bytes)
-        : oldHandler_(::signal(SIGXFSZ, SIG_IGN)), limit_(RLIMIT_FSIZE, bytes) {}
-    ~ScopedFileSizeLimit() { ::signal(SIGXFSZ, oldHandler_); }
-
-  private:
-    sighandler_t oldHandler_;
-    ScopedLimit limit_;
-};
-
 // The lowest free descriptor number: a descriptor limit of that number lets no file be opened.
-rlim_t lowestFreeDescriptor() {
+rlim_t noNewDescriptor() {
     const int fd = ::dup(0);
     ::close(fd);
     return static_cast<rlim_t>(fd);
 }
 
+rlim_t sixteenBytes() {
+    return 16;
+}
+
+// A limit of this process's resources, in force for the life of the object. The tests run as root on
+// CI, where a read-only folder does not stop a write; limits hold for root too. The sanitizers need
+// descriptors of their own, so nothing but the write under test runs within a limit.
+class ScopedLimit {
+  public:
+    ScopedLimit(int resource, rlim_t (*soft)()) : resource_(resource) {
+        if (resource_ < 0) {
+            return;
+        }
+        ::getrlimit(resource_, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = soft();
+        ok_ = ::setrlimit(resource_, &limit) == 0;
+    }
+    ScopedLimit(const ScopedLimit&) = delete;
+    ScopedLimit& operator=(const ScopedLimit&) = delete;
+    ~ScopedLimit() {
+        if (resource_ >= 0) {
+            ::setrlimit(resource_, &old_);
+        }
+    }
+
+    bool ok() const { return resource_ < 0 || ok_; }
+
+  private:
+    int resource_;
+    rlimit old_{};
+    bool ok_ = false;
+};
+
 TEST_F(FilesTest, AFailedAtomicWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
     struct Case {
         const char* name;
         const char* target;
-        // Prepares the folder and returns what keeps the failure in force during the write.
-        std::function<std::shared_ptr<void>(const TempDir&)> prepare;
+        std::function<void(const TempDir&)> prepare;
+        int limitedResource;  // -1: none
+        rlim_t (*limit)();
     };
+    const auto oldTarget = [](const TempDir& d) { writeFile(d / "prefs.json", "old"); };
     const std::vector<Case> cases = {
-        {"the temporary file cannot be created", "prefs.json",
-         [](const TempDir& d) -> std::shared_ptr<void> {
-             writeFile(d / "prefs.json", "old");
-             return std::make_shared<ScopedLimit>(RLIMIT_NOFILE, lowestFreeDescriptor());
-         }},
-        {"the write stops half way", "prefs.json",
-         [](const TempDir& d) -> std::shared_ptr<void> {
-             writeFile(d / "prefs.json", "old");
-             return std::make_shared<ScopedFileSizeLimit>(16);
-         }},
+        {"the temporary file cannot be created", "prefs.json", oldTarget, RLIMIT_NOFILE, noNewDescriptor},
+        {"the write stops half way", "prefs.json", oldTarget, RLIMIT_FSIZE, sixteenBytes},
         {"the rename fails (a folder is in the way)", "prefs.json",
-         [](const TempDir& d) -> std::shared_ptr<void> {
+         [](const TempDir& d) {
              std::filesystem::create_directory(d / "prefs.json");
              writeFile(d / "prefs.json/inside", "old");
-             return nullptr;
-         }},
+         },
+         -1, nullptr},
         {"the folder cannot be created (a file is in the way)", "data/prefs.json",
-         [](const TempDir& d) -> std::shared_ptr<void> {
-             writeFile(d / "data", "old");
-             return nullptr;
-         }},
+         [](const TempDir& d) { writeFile(d / "data", "old"); }, -1, nullptr},
     };
+    // Past the file size limit, write() fails with EFBIG once SIGXFSZ no longer ends the process.
+    const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     const std::string bytes(1000, 'n');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
         const auto target = caseDir / c.target;
+        c.prepare(caseDir);
+        bool limited = false;
         bool written = true;
         {
-            const std::shared_ptr<void> failure = c.prepare(caseDir);
+            const ScopedLimit limit(c.limitedResource, c.limit);
+            limited = limit.ok();
             written = files.writeAtomically(target, bytes);
         }
+        ASSERT_TRUE(limited);
         EXPECT_FALSE(written);
         EXPECT_TRUE(hasErrorWith(log.take(), {target.string()}));
         const auto names = namesIn(caseDir.path());
@@ -193,6 +192,7 @@ TEST_F(FilesTest, AFailedAtomicWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
         const auto kept = caseDir / *names.begin();
         EXPECT_EQ(readFile(std::filesystem::is_directory(kept) ? kept / "inside" : kept), "old");
     }
+    ::signal(SIGXFSZ, oldHandler);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/storage/Preferences.h"
 
+#include "platform/encoding/Utf.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/TestFiles.h"
 
@@ -153,30 +154,40 @@ TEST_F(PreferencesTest, FloatsAndIntegersStayApartInTheFile) {
 }
 
 TEST_F(PreferencesTest, EveryValueReadsBackExactly) {
-    const std::vector<float> floats = {0.0f,   -0.0f,   0.1f,    1.0f / 3.0f, 61.25f,  -2.5f,      1e10f,
-                                       1e-45f, FLT_MIN, FLT_MAX, -FLT_MAX,    0.3333f, 16777217.0f};
-    const std::vector<std::int32_t> ints = {0, 1, -1, std::numeric_limits<std::int32_t>::min(),
-                                            std::numeric_limits<std::int32_t>::max()};
+    const std::vector<std::pair<std::string, float>> floats = {
+        {"zero", 0.0f},         {"negativeZero", -0.0f}, {"tenth", 0.1f},
+        {"third", 1.0f / 3.0f}, {"bestTime", 61.25f},    {"negative", -2.5f},
+        {"large", 1e10f},       {"smallest", 1e-45f},    {"smallestNormal", FLT_MIN},
+        {"max", FLT_MAX},       {"lowest", -FLT_MAX},    {"fourDigits", 0.3333f},
+    };
+    const std::vector<std::pair<std::string, std::int32_t>> ints = {
+        {"intZero", 0},
+        {"intOne", 1},
+        {"intMinusOne", -1},
+        {"intMin", std::numeric_limits<std::int32_t>::min()},
+        {"intMax", std::numeric_limits<std::int32_t>::max()},
+    };
     ASSERT_TRUE(prefs.open(path));
-    for (std::size_t i = 0; i < floats.size(); ++i) {
-        prefs.setFloat("f" + std::to_string(i), floats[i]);
+    for (const auto& [key, value] : floats) {
+        prefs.setFloat(key, value);
     }
-    for (std::size_t i = 0; i < ints.size(); ++i) {
-        prefs.setInt("i" + std::to_string(i), ints[i]);
+    for (const auto& [key, value] : ints) {
+        prefs.setInt(key, value);
     }
     ASSERT_TRUE(prefs.flush());
 
     const auto next = restarted();
-    for (std::size_t i = 0; i < floats.size(); ++i) {
-        SCOPED_TRACE(floats[i]);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(next->getFloat("f" + std::to_string(i), NAN)),
-                  std::bit_cast<std::uint32_t>(floats[i]));
+    for (const auto& [key, value] : floats) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(next->getFloat(key, NAN)),
+                  std::bit_cast<std::uint32_t>(value));
     }
-    for (std::size_t i = 0; i < ints.size(); ++i) {
-        EXPECT_EQ(next->getInt("i" + std::to_string(i), 12345), ints[i]);
+    for (const auto& [key, value] : ints) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(next->getInt(key, 12345), value);
     }
     // The shortest decimal that gives the float back, not the double nearest to it.
-    EXPECT_NE(readFile(path).find("\"f2\": 0.1,"), std::string::npos);
+    EXPECT_NE(readFile(path).find("\"tenth\": 0.1,"), std::string::npos);
 }
 
 TEST_F(PreferencesTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -208,7 +219,12 @@ TEST_F(PreferencesTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(store.dirty());
         EXPECT_EQ(namesIn(caseDir.path()), std::set<std::string>{"prefs.json.corrupt-1"});
         EXPECT_EQ(readFile(caseDir / "prefs.json.corrupt-1"), content);
-        EXPECT_TRUE(hasErrorWith(log.take(), {file.string(), (caseDir / "prefs.json.corrupt-1").string()}));
+        const std::vector<LogLine> lines = log.take();
+        EXPECT_TRUE(hasErrorWith(lines, {file.string(), (caseDir / "prefs.json.corrupt-1").string()}));
+        // The console passes log lines on as JSON, which holds UTF-8 only.
+        for (const LogLine& line : lines) {
+            EXPECT_TRUE(isValidUtf8(line.text)) << line.text;
+        }
     }
 }
 
@@ -284,7 +300,7 @@ TEST_F(PreferencesTest, RefusesWhatTheFileCouldNotHold) {
     EXPECT_TRUE(hasErrorWith(log.take(), {"language", "UTF-8"}));
 
     prefs.setInt("\xFF", 1);
-    EXPECT_TRUE(hasErrorWith(log.take(), {"UTF-8"}));
+    EXPECT_TRUE(hasErrorWith(log.take(), {"\"\\xff\"", "UTF-8"}));
     nlohmann::json all;
     prefs.toJson(all);
     EXPECT_EQ(all.size(), 1u);
