@@ -1,5 +1,8 @@
 #include "data/DataComponents.h"
 
+#include "data/DataManager.h"
 #include "platform/core/ComponentRegistry.h"
 
-void registerDataComponents(engine::ComponentRegistry& registry) { (void)registry; }
+void registerDataComponents(engine::ComponentRegistry& registry) {
+    registry.add<DataManager>();
+}

@@ -1,7 +1,7 @@
 #include "platform/encoding/Png.h"
 
 #include "platform/core/Log.h"
-#include "platform/encoding/Image.h"
+#include "platform/encoding/Picture.h"
 #include "platform/encoding/TestPictures.h"
 #include "platform/storage/TestFiles.h"
 
@@ -29,7 +29,7 @@ TEST_F(PngTest, AnRgbPictureDecodesToTheSamePixels) {
     EXPECT_EQ(std::vector<std::uint8_t>(png->begin(), png->begin() + 8),
               (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));
 
-    const auto image = decodeImage(*png, log, "capture");
+    const auto image = decodePicture(*png, log, "capture");
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 7);
     EXPECT_EQ(image->height, 5);
@@ -41,7 +41,7 @@ TEST_F(PngTest, AnRgbaPictureKeepsItsAlpha) {
     const auto rgba = pattern(3, 9, 4);
     const auto png = encodePng(3, 9, PixelFormat::Rgba8, rgba, log);
     ASSERT_TRUE(png.has_value());
-    const auto image = decodeImage(*png, log, "capture");
+    const auto image = decodePicture(*png, log, "capture");
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 3);
     EXPECT_EQ(image->height, 9);

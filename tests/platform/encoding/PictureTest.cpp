@@ -1,4 +1,4 @@
-#include "platform/encoding/Image.h"
+#include "platform/encoding/Picture.h"
 
 #include "platform/core/Log.h"
 #include "platform/encoding/Png.h"
@@ -15,40 +15,40 @@ using test::pattern;
 using test::TempDir;
 using test::writeFile;
 
-class ImageTest : public ::testing::Test {
+class PictureTest : public ::testing::Test {
   protected:
-    ImageTest() { log.setEcho(false); }
+    PictureTest() { log.setEcho(false); }
 
     Log log;
 };
 
-TEST_F(ImageTest, AWrittenPictureLoadsFromItsFile) {
+TEST_F(PictureTest, AWrittenPictureLoadsFromItsFile) {
     TempDir dir;
     const auto rgba = pattern(4, 4, 4);
     const auto png = encodePng(4, 4, PixelFormat::Rgba8, rgba, log);
     ASSERT_TRUE(png.has_value());
     writeFile(dir / "SavedScreen.png", std::string(png->begin(), png->end()));
-    const auto image = loadImageFile(dir / "SavedScreen.png", log);
+    const auto image = loadPictureFile(dir / "SavedScreen.png", log);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->rgba, rgba);
 }
 
-TEST_F(ImageTest, BytesThatAreNoPictureAreLoggedWithTheirSource) {
+TEST_F(PictureTest, BytesThatAreNoPictureAreLoggedWithTheirSource) {
     const std::vector<std::uint8_t> bytes = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
-    EXPECT_EQ(decodeImage(bytes, log, "JatekKepek/elephant"), std::nullopt);
+    EXPECT_EQ(decodePicture(bytes, log, "JatekKepek/elephant"), std::nullopt);
     EXPECT_TRUE(hasErrorWith(log.take(), {"JatekKepek/elephant"}));
 
     const auto png = encodePng(4, 4, PixelFormat::Rgb8, pattern(4, 4, 3), log);
     ASSERT_TRUE(png.has_value());
     const std::vector<std::uint8_t> truncated(png->begin(),
                                               png->begin() + static_cast<long>(png->size() / 2));
-    EXPECT_EQ(decodeImage(truncated, log, "truncated.png"), std::nullopt);
+    EXPECT_EQ(decodePicture(truncated, log, "truncated.png"), std::nullopt);
     EXPECT_TRUE(hasErrorWith(log.take(), {"truncated.png"}));
 }
 
-TEST_F(ImageTest, AMissingFileIsLoggedWithItsPath) {
+TEST_F(PictureTest, AMissingFileIsLoggedWithItsPath) {
     TempDir dir;
-    EXPECT_EQ(loadImageFile(dir / "missing.png", log), std::nullopt);
+    EXPECT_EQ(loadPictureFile(dir / "missing.png", log), std::nullopt);
     EXPECT_TRUE(hasErrorWith(log.take(), {(dir / "missing.png").string(), "No such file"}));
 }
 

@@ -1,4 +1,4 @@
-#include "platform/encoding/Image.h"
+#include "platform/encoding/Picture.h"
 
 #include "platform/core/Log.h"
 
@@ -24,9 +24,9 @@ struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// stb_image hands out its pixels with their size; this copies them into an Image.
-Image toImage(const StbPixels& pixels, int width, int height) {
-    Image image;
+// stb_image hands out its pixels with their size; this copies them into a Picture.
+Picture toPicture(const StbPixels& pixels, int width, int height) {
+    Picture image;
     image.width = width;
     image.height = height;
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -36,7 +36,7 @@ Image toImage(const StbPixels& pixels, int width, int height) {
 
 }  // namespace
 
-std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
+std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         log.error("cannot decode image " + std::string(source) + ": " + std::to_string(bytes.size()) +
                   " bytes is more than the decoder takes");
@@ -51,10 +51,10 @@ std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, Log& log, 
         log.error("cannot decode image " + std::string(source) + ": " + stbi_failure_reason());
         return std::nullopt;
     }
-    return toImage(pixels, width, height);
+    return toPicture(pixels, width, height);
 }
 
-std::optional<Image> loadImageFile(const std::filesystem::path& path, Log& log) {
+std::optional<Picture> loadPictureFile(const std::filesystem::path& path, Log& log) {
     std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         log.error("cannot open image " + path.string() + ": " + std::strerror(errno));
@@ -68,7 +68,7 @@ std::optional<Image> loadImageFile(const std::filesystem::path& path, Log& log) 
         log.error("cannot decode image " + path.string() + ": " + stbi_failure_reason());
         return std::nullopt;
     }
-    return toImage(pixels, width, height);
+    return toPicture(pixels, width, height);
 }
 
 }  // namespace engine

@@ -1,0 +1,256 @@
+#include "data/DataManager.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "data/CatalogueCategory.h"
+#include "data/SecureHelper.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
+
+namespace {
+
+constexpr auto kLive = catalogueCategories<PlayerData>();
+constexpr auto kDefault = catalogueCategories<FishingKnots>();
+constexpr std::size_t kThree = 0;
+
+// The digest of the save text in the preference store, and what it reads as while none is stored.
+constexpr std::string_view kHashKey = "HASH";
+constexpr std::string_view kNoHash = "NO_HASH_GENERATED";
+
+const char* const kSettingsFile = "settings.json";
+const char* const kSaveKeySetting = "saveKey";
+
+bool isParallel(const FishingKnots& defaults, std::size_t category) {
+    const std::size_t toys = (defaults.*kDefault[category].Prefab_name).size();
+    return (defaults.*kDefault[category].Name).size() == toys &&
+           (defaults.*kDefault[category].Texture_name).size() == toys;
+}
+
+}  // namespace
+
+DataManager* DataManager::instance(const engine::Engine& engine) {
+    return instanceIn(engine.roots());
+}
+
+DataManager* DataManager::instanceIn(const std::vector<std::shared_ptr<engine::Object>>& objects) {
+    for (const auto& object : objects) {
+        if (object->destroyed()) {
+            continue;
+        }
+        auto* manager = object->getComponent<DataManager>();
+        if (manager && manager->isInstance_) {
+            return manager;
+        }
+        if (auto* found = instanceIn(object->children())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void DataManager::describe(engine::Fields& fields) {
+    fields.add("fishing_defaultList", fishing_defaultList);
+    fields.computed<std::shared_ptr<PlayerData>>("data", [this] { return data; });
+    fields.op("Save", [this] { Save(); });
+    fields.op("Load", [this] { Load(); });
+    fields.op("firstSave", [this] { firstSave(); });
+    fields.op("UpdateKnotsSave", [this] { UpdateKnotsSave(); });
+}
+
+void DataManager::awake() {
+    // A data manager brought by loading the room again finds the first one and goes, so the first
+    // keeps the live record for the life of the app.
+    if (instance(engine())) {
+        engine().destroy(object());
+        return;
+    }
+    isInstance_ = true;
+    engine().keepAcrossLoads(object());
+    key = readSaveKey();
+}
+
+std::optional<std::int32_t> DataManager::readSaveKey() {
+    engine::Log& log = engine().log();
+    // Resources logs a settings file that is missing or not JSON.
+    const auto settings = engine().resources().loadJson(kSettingsFile);
+    if (!settings) {
+        log.error(std::string("no save key: cannot read the settings ") + kSettingsFile);
+        return std::nullopt;
+    }
+    const auto setting = settings->is_object() ? settings->find(kSaveKeySetting) : settings->end();
+    if (setting == settings->end() || !setting->is_number_integer() ||
+        *setting < std::numeric_limits<std::int32_t>::min() ||
+        *setting > std::numeric_limits<std::int32_t>::max()) {
+        log.error(std::string("no save key: ") + kSettingsFile + " must give \"" + kSaveKeySetting +
+                  "\" as a 32-bit whole number");
+        return std::nullopt;
+    }
+    return setting->get<std::int32_t>();
+}
+
+void DataManager::Save() {
+    if (!key) {
+        engine().log().error("cannot save " + file + ": there is no save key in the settings");
+        return;
+    }
+    const std::string saveText = data->toJsonText();
+    const std::optional<std::string> scrambled = SecureHelper::EncryptDecrypt(saveText, *key);
+    if (!scrambled) {
+        engine().log().error("cannot save " + file +
+                             ": the save key turns a character of the record into a lone UTF-16 surrogate, "
+                             "which the file cannot hold");
+        return;
+    }
+    // The digest follows the file, so a write that fails keeps the earlier file and its digest as a
+    // pair that still loads.
+    if (WriteToFile(file, *scrambled)) {
+        SaveHash(saveText);
+    }
+}
+
+void DataManager::Load() {
+    // The new record is live before anything is read: a save that is refused leaves it empty.
+    data = std::make_shared<PlayerData>();
+    if (!key) {
+        engine().log().error("cannot load " + file + ": there is no save key in the settings");
+        return;
+    }
+    const std::optional<std::string> scrambled = ReadFromFile(file);
+    if (!scrambled) {
+        return;
+    }
+    const std::optional<std::string> saveText = SecureHelper::EncryptDecrypt(*scrambled, *key);
+    if (!VerifyHash(saveText)) {
+        return;
+    }
+    const std::string path = GetFilePath(file).string();
+    if (!saveText) {
+        engine().log().error(path + " does not unscramble to UTF-8 text; the save is not applied");
+        return;
+    }
+    if (saveText->empty()) {
+        return;
+    }
+    for (const std::string& problem : data->overwriteFromJson(*saveText)) {
+        engine().log().error(path + ": " + problem);
+    }
+}
+
+std::optional<std::string> DataManager::ReadFromFile(const std::string& fileName) {
+    const std::filesystem::path path = GetFilePath(fileName);
+    if (!engine().files().exists(path)) {
+        return std::string();
+    }
+    return engine().files().readText(path);
+}
+
+void DataManager::SaveHash(std::string_view saveText) {
+    engine().prefs().setString(kHashKey, SecureHelper::Hash(saveText));
+}
+
+bool DataManager::VerifyHash(const std::optional<std::string>& saveText) {
+    engine::Log& log = engine().log();
+    const std::string stored = engine().prefs().getString(kHashKey, kNoHash);
+    // A file that does not unscramble to text matches no digest.
+    if (saveText && SecureHelper::Hash(*saveText) == stored) {
+        log.warning("Valid Hash, save accepted");
+        return true;
+    }
+    if (stored == kNoHash) {
+        log.warning("No Hash stored, save accepted unchecked");
+        return true;
+    }
+    log.error("Invalid Hash, data modified");
+    return false;
+}
+
+bool DataManager::WriteToFile(const std::string& fileName, std::string_view text) {
+    // A temporary file renamed over the save: a failed or interrupted write never leaves half a file.
+    return engine().files().writeAtomically(GetFilePath(fileName), text);
+}
+
+std::filesystem::path DataManager::GetFilePath(const std::string& fileName) const {
+    return engine().files().persistentDataDir() / fileName;
+}
+
+void DataManager::firstSave() {
+    if (const FishingKnots* defaults = defaultCatalogue()) {
+        for (std::size_t category = 0; category < kDefault.size(); ++category) {
+            if (!usableCategory(*defaults, category)) {
+                continue;
+            }
+            for (std::size_t i = 0; i < (defaults->*kDefault[category].Prefab_name).size(); ++i) {
+                copyToy(*defaults, category, i);
+            }
+        }
+    }
+    Save();
+}
+
+void DataManager::UpdateKnotsSave() {
+    if (const FishingKnots* defaults = defaultCatalogue()) {
+        for (std::size_t category = 0; category < kDefault.size(); ++category) {
+            if (!usableCategory(*defaults, category)) {
+                continue;
+            }
+            // By position alone: the default catalogue only ever grows at the end of a category, so
+            // the toys the record lacks are those past its end. Saved entries are never replaced.
+            const std::vector<std::string>& liveNames = data.get()->*kLive[category].Name;
+            for (std::size_t i = 0; i < (defaults->*kDefault[category].Prefab_name).size(); ++i) {
+                if (i >= liveNames.size()) {
+                    copyToy(*defaults, category, i);
+                }
+            }
+        }
+        trimThreePieceToys(*defaults);
+    }
+    Save();
+}
+
+const FishingKnots* DataManager::defaultCatalogue() {
+    if (!fishing_defaultList) {
+        engine().log().error("no default catalogue (fishing_defaultList) is set; no toy is copied");
+    }
+    return fishing_defaultList.get();
+}
+
+bool DataManager::usableCategory(const FishingKnots& defaults, std::size_t category) {
+    if (isParallel(defaults, category)) {
+        return true;
+    }
+    const std::string prefix = kDefault[category].prefix;
+    engine().log().error(
+        fishing_defaultList.path() + ": the lists of " + prefix + " are not parallel (Name " +
+        std::to_string((defaults.*kDefault[category].Name).size()) + ", Prefab_name " +
+        std::to_string((defaults.*kDefault[category].Prefab_name).size()) + ", Texture_name " +
+        std::to_string((defaults.*kDefault[category].Texture_name).size()) +
+        "); none of its toys is copied and the saved ones stay as they are");
+    return false;
+}
+
+void DataManager::copyToy(const FishingKnots& defaults, std::size_t category, std::size_t index) {
+    const CatalogueCategory<FishingKnots>& from = kDefault[category];
+    const CatalogueCategory<PlayerData>& to = kLive[category];
+    PlayerData& live = *data;
+    (live.*to.Prefab_name).push_back((defaults.*from.Prefab_name)[index]);
+    (live.*to.Name).push_back((defaults.*from.Name)[index]);
+    (live.*to.Texture_name).push_back((defaults.*from.Texture_name)[index]);
+}
+
+void DataManager::trimThreePieceToys(const FishingKnots& defaults) {
+    // Only the three-piece toys are cut back to the default catalogue; other categories keep every
+    // saved toy. A category that is not parallel was reported by the walk and stays as saved.
+    const std::size_t keep = defaults.ThreePrefab_name.size();
+    if (!isParallel(defaults, kThree) || keep >= data->ThreePrefab_name.size()) {
+        return;
+    }
+    for (std::vector<std::string>* list :
+         {&data->ThreePrefab_name, &data->ThreeName, &data->ThreeTexture_name}) {
+        if (list->size() > keep) {
+            list->resize(keep);
+        }
+    }
+}

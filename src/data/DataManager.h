@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/AssetRef.h"
+#include "data/FishingKnots.h"
+#include "data/PlayerData.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class Engine;
+class Object;
+}  // namespace engine
+
+// Keeps the live record in the save file "player.txt" in the persistent data folder: the record's
+// JSON text, scrambled with the save key (the game's settings, "saveKey"), with the digest of the
+// plain text under "HASH" in the preference store, so that a file edited by hand is refused. Brings
+// the record up to date with the default catalogue at start-up. One per engine, kept across scene
+// loads; a data manager that comes with a later load of its scene removes itself.
+class DataManager : public engine::Component {
+    ENGINE_COMPONENT(DataManager)
+  public:
+    // The engine's data manager: the first one created that is still alive, since every later one
+    // removes itself when it is created. Null when there is none.
+    static DataManager* instance(const engine::Engine& engine);
+
+    // The live record; every Load replaces it, so hold it only for as long as it is read.
+    std::shared_ptr<PlayerData> data = std::make_shared<PlayerData>();
+    AssetRef<FishingKnots> fishing_defaultList;  // the default catalogue, set in the scene
+
+    void describe(engine::Fields& fields) override;
+    void awake() override;
+
+    void Save();
+    // Replaces the live record by the save file's, or by an empty one when the file is missing or
+    // refused. Logs one line on the digest: a warning when the save is accepted, an error when not.
+    void Load();
+    // The file's whole text, the empty text when there is no file, nullopt when it cannot be read
+    // (logged with the path and the reason).
+    std::optional<std::string> ReadFromFile(const std::string& fileName);
+
+    void firstSave();        // seeding: copies the whole default catalogue into the record, then saves
+    void UpdateKnotsSave();  // merge: appends the toys the record lacks, then saves
+
+  private:
+    static DataManager* instanceIn(const std::vector<std::shared_ptr<engine::Object>>& objects);
+
+    void SaveHash(std::string_view saveText);
+    bool VerifyHash(const std::optional<std::string>& saveText);
+    bool WriteToFile(const std::string& fileName, std::string_view text);
+    std::filesystem::path GetFilePath(const std::string& fileName) const;
+
+    std::optional<std::int32_t> readSaveKey();
+    const FishingKnots* defaultCatalogue();
+    bool usableCategory(const FishingKnots& defaults, std::size_t category);
+    void copyToy(const FishingKnots& defaults, std::size_t category, std::size_t index);
+    void trimThreePieceToys(const FishingKnots& defaults);
+
+    const std::string file = "player.txt";
+    std::optional<std::int32_t> key;  // none when the settings do not give one: nothing is saved or loaded
+    // Looked up in the engine's objects rather than kept in a static, so that it belongs to one engine
+    // and goes with the manager's object.
+    bool isInstance_ = false;
+};
