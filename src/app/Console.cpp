@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/UiPointer.h"
 
 using engine::Json;
 
@@ -137,6 +138,9 @@ std::string Console::execute(const std::string& line) {
         return answer(Json{{"error", e.message}});
     } catch (const engine::FieldError& e) {
         return answer(Json{{"error", e.what()}});
+    } catch (const std::exception& e) {
+        // An operation that fails in a way nobody foresaw still answers, and the console goes on.
+        return answer(Json{{"error", std::string("the command failed: ") + e.what()}});
     }
 }
 
@@ -231,8 +235,10 @@ std::string Console::drag(const std::vector<std::string>& words) {
 
 std::string Console::press(const std::vector<std::string>& words) {
     expectWords(words, 2, 2, "press PATH");
-    objectAt(engine_, words[1]);
-    throw CommandError{"no button at '" + words[1] + "'"};
+    if (const std::string problem = engine::UiPointer::press(objectAt(engine_, words[1])); !problem.empty()) {
+        throw CommandError{problem};
+    }
+    return answer(ok());
 }
 
 std::string Console::call(const std::vector<std::string>& words) {

@@ -3,10 +3,12 @@
 #include "board/BoardComponents.h"
 #include "data/DataComponents.h"
 #include "flow/FlowComponents.h"
+#include "menu/MenuComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
     registerBoardComponents(registry);
     registerFlowComponents(registry);
     registerDataComponents(registry);
+    registerMenuComponents(registry);
 }

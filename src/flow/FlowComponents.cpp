@@ -1,5 +1,10 @@
 #include "flow/FlowComponents.h"
 
+#include "flow/GameController.h"
+#include "flow/SwipeSend.h"
 #include "platform/core/ComponentRegistry.h"
 
-void registerFlowComponents(engine::ComponentRegistry& registry) { (void)registry; }
+void registerFlowComponents(engine::ComponentRegistry& registry) {
+    registry.add<GameController>();
+    registry.add<SwipeSend>();
+}

@@ -5,6 +5,9 @@
 #include "app/Console.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 #include "support/Recorder.h"
 #include "support/TestEngine.h"
 
@@ -121,6 +124,23 @@ TEST_F(ConsoleTest, PrefsAndLogShowTheStoreAndTheLinesSinceTheLastCall) {
     EXPECT_EQ(run("log"), Json::parse(R"({"log": [{"level": "warning", "text": "careful"},
                                                    {"level": "error", "text": "broken"}]})"));
     EXPECT_EQ(run("log"), Json::parse(R"({"log": []})"));
+}
+
+TEST_F(ConsoleTest, PressClicksAButtonAsAFingersTapWould) {
+    engine::Object& canvas = engine_->createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    engine::Object& send = engine_->createObject("Send", &canvas);
+    send.addComponent<engine::UiRect>();
+    auto& button = send.addComponent<engine::Button>();
+    button.onClick().actions().push_back({recorder_->object().shared_from_this(), "Recorder", "Add", "5"});
+    button.onClick().add([this] { ++recorder_->count; });
+    EXPECT_EQ(run("press Canvas/Send"), Json({{"ok", true}}));
+    EXPECT_EQ(recorder_->count, 6);
+    button.setEnabled(false);
+    EXPECT_EQ(run("press Canvas/Send"), Json({{"error", "button 'Canvas/Send' is disabled"}}));
+    EXPECT_EQ(run("press Room/Bar"), Json({{"error", "no button at 'Room/Bar'"}}));
+    EXPECT_EQ(run("press Canvas/Nope"), Json({{"error", "no object at path 'Canvas/Nope'"}}));
+    EXPECT_EQ(recorder_->count, 6);
 }
 
 TEST(ConsoleSplitTest, QuotesKeepSpacesInsideOneWord) {

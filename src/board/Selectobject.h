@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class ContainerController;
+class GameController;
+class ellenorzosavcontroller;
+
+// Sits on every ring piece (added by the board's set-up) and reports the piece's contacts with the
+// check bar and the middle zone to the board.
+class Selectobject : public engine::Component {
+    ENGINE_COMPONENT(Selectobject)
+  public:
+    static constexpr const char* kCheckBarTag = "ellenorzosav";
+    static constexpr const char* kMiddleZoneTag = "kozepen";
+
+    void describe(engine::Fields& f) override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+
+    engine::Ref<ContainerController> container;
+    engine::Ref<ellenorzosavcontroller> ellSav;  // the check bar
+    engine::Ref<GameController> gamcontroller;
+    int idNumber = 0;  // this ring piece's index
+
+  private:
+    void checkBarContact(bool inBar);
+};

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class Animator;
+class AudioClip;
+class AudioSource;
+class FadeGroup;
+class Image;
+class Label;
+class Object;
+class Timeline;
+class TimelinePlayer;
+class VirtualCamera;
+}  // namespace engine
+
+class ContainerController;
+class KnotMenuControl;
+class ellenorzosavcontroller;
+
+// The room's one puzzle controller. It owns the clock of an attempt, accepts and paces the player's
+// sends, answers the board's reports (turn done, piece fitted, wrong piece), runs the finish, starts
+// a new attempt whenever a board starts, restarts a toy and quits the app.
+//
+// Fields are public because the board and the menu set them directly, as the scene does.
+class GameController : public engine::Component {
+    ENGINE_COMPONENT(GameController)
+  public:
+    void describe(engine::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    // --- the flow ------------------------------------------------------------------------------
+    void Boxolas();                  // send the piece standing in the check bar
+    void Csusztatas(int idt);        // the sending sequence: hand piece idt to the board, then re-arm
+    void TurnisDone(int turn);       // the board accepted the right piece for `turn`
+    void AnimationIsDone(int turn);  // piece `turn` has been fitted into the model
+    void Fault();                    // a wrong piece reached the model and is refused
+    void Finish();                   // the last piece was sent: stop the clock, present the result
+    void ujkor();                    // new attempt: a board has just started
+    void Restart();                  // rebuild the loaded toy from scratch
+    void kilepes();                  // quit the app
+
+    // --- best time and grade ---------------------------------------------------------------------
+    void TimeTable();   // best-time step of the finish
+    void osztalyzas();  // grading step of the finish
+
+    // --- cameras, effects and the details panel -------------------------------------------------
+    void CameraClear();
+    void OnlyFreeLookCamera();
+    void CrateHappyEmojis();
+    void detailsButton();
+    void detailsButtonReset();
+    void detailsButImmediately();
+
+    // --- flow fields, in their documented order ------------------------------------------------
+    engine::Ref<ContainerController> _container;  // board of the loaded toy; set by the board
+    engine::Ref<KnotMenuControl> knotmenuController;
+    engine::Ref<ellenorzosavcontroller> ellsav;       // the check bar
+    engine::Ref<engine::TimelinePlayer> boxdirector;  // plays anim[0] on every send
+    engine::Ref<engine::TimelinePlayer> kalapacs;     // "hammer": replays the timeline it holds
+    engine::Ref<engine::AudioSource> _audiosurceFX;
+    std::vector<std::shared_ptr<engine::AudioClip>> audio_clips;  // effect sounds by fixed index
+    std::vector<std::shared_ptr<engine::Timeline>> anim;          // timelines by fixed index
+    bool boxagain = true;                                         // "box again": a new send may start
+    int maxTurn = 0;   // index of the last turn; the board writes it after its scatter
+    int actualid = 0;  // the board's check-bar piece, frozen while a send runs
+    std::string timeTextString;
+    float _time = 0.0f;  // seconds of the attempt
+    engine::Ref<engine::Label> timeText;
+    bool TimeStart = false;     // the clock runs
+    std::string loadJatekName;  // model name of the toy in play ("jatek": toy)
+    bool idcheck = false;       // the check bar may change the board's `id`
+    bool tutorial = false;      // first-start hints are on; the menu sets it in its creation step
+    bool knotmenuopen = false;  // the menu is open over the room: sends are refused
+    engine::Ref<engine::Object> TutorialPanel;  // optional
+    engine::Ref<engine::Object> TutorialRotate;
+    engine::Ref<engine::Object> TutorialSwipe;
+    engine::Ref<engine::Object> Boxbutton;
+    engine::Ref<engine::Object> kilepesButton;  // "kilepes": exit
+
+    // --- best time and grade fields ------------------------------------------------------------
+    float bronzeTime = 0.0f;  // grade limits in seconds, copied from the board at each attempt
+    float silverTime = 0.0f;
+    float goldTime = 0.0f;
+    std::string osztalyzat;  // "grade": the toy's stored grade as read at the start of the attempt
+    int mistake = 0;
+    std::string bestTimeNowString;
+    engine::Ref<engine::Label> ActualTimeOnBoard;
+    engine::Ref<engine::Label> bestTimeOnBoard;
+    engine::Ref<engine::Label> BestTimeText;
+    engine::Ref<engine::Label> egyCsillagText;    // one star: the bronze limit
+    engine::Ref<engine::Label> ketCsillagText;    // two stars: silver
+    engine::Ref<engine::Label> haromCsillagText;  // three stars: gold
+    engine::Ref<engine::TimelinePlayer> boardTimeDirector;
+    engine::Ref<engine::TimelinePlayer> osztalyzasDirektor;
+    engine::Ref<engine::Object> osztalyzoPanel;  // the grading panel
+    engine::Ref<engine::FadeGroup> cvgroup;      // its fade group, taken at the start step
+    bool Csillagokkivezetes = false;             // "leading the stars out": the panel is parking
+
+    // --- camera, cover and effect fields -------------------------------------------------------
+    engine::Ref<engine::Object> SecondFocus;  // optional focus point of the loaded toy
+    engine::Ref<engine::Object> freeLookForgo;
+    engine::Ref<engine::TimelinePlayer> cameraController;
+    engine::Ref<engine::Animator> takaroanim;  // the cover ("takaro")
+    engine::Ref<engine::VirtualCamera> Focamera;
+    engine::Ref<engine::VirtualCamera> Secondcamera;
+    engine::Ref<engine::VirtualCamera> Thirdcamera;
+    engine::Ref<engine::VirtualCamera> MovingLeftToRightCamrea;
+    engine::Ref<engine::VirtualCamera> FreeLookCamera;
+    std::vector<engine::Ref<engine::Object>> HappyEmojis;
+    int maxHappyEmojis = 0;
+    bool freeLook = false;
+    float horizontalSpeed = 5.0f;
+    float Yturn = 0.0f;
+    engine::Ref<engine::TimelinePlayer> detailsPanelDirector;
+    engine::Ref<engine::Image> maciImage;
+    engine::Ref<engine::Image> Ximage;
+    engine::Ref<engine::Image> buttonImage;
+
+    // Entries the scene must fill: the timeline list and the sound list.
+    static constexpr std::size_t kTimelineEntries = 9;
+    static constexpr std::size_t kClipEntries = 7;
+
+  private:
+    void reportMissingReferences();
+    void updateTutorialHints(int turn);
+    void leadOutGradingPanel();
+    void setCover(bool in);
+    bool playClip(std::size_t index);
+    // Plays anim[index] on the player; false, logged, when the entry or a required player is missing.
+    bool playTimeline(engine::TimelinePlayer* player, const char* playerName, std::size_t index,
+                      bool required = true);
+};

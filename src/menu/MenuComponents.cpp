@@ -1,0 +1,8 @@
+#include "menu/MenuComponents.h"
+
+#include "menu/KnotMenuControl.h"
+#include "platform/core/ComponentRegistry.h"
+
+void registerMenuComponents(engine::ComponentRegistry& registry) {
+    registry.add<KnotMenuControl>();
+}

@@ -1,0 +1,41 @@
+#include "platform/audio/AudioOutput.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+void FieldCodec<SoundPlay>::write(const SoundPlay& play, Json& j, const SaveContext&) {
+    j = Json{{"source", play.source}, {"clip", play.clip}, {"time", play.time}};
+}
+
+void AudioOutput::play(int voice, const std::string& source, std::shared_ptr<const AudioClip> clip,
+                       float volume) {
+    played_.push_back({voice, source, clip->assetPath(), engine_.preciseTime()});
+    if (played_.size() > kRecordLimit) {
+        played_.pop_front();
+    }
+    if (sink_) {
+        sink_->play(voice, std::move(clip), volume);
+    }
+}
+
+void AudioOutput::stop(int voice) {
+    if (sink_) {
+        sink_->stop(voice);
+    }
+}
+
+std::vector<SoundPlay> AudioOutput::playedOn(int voice) const {
+    std::vector<SoundPlay> out;
+    for (const SoundPlay& p : played_) {
+        if (p.voice == voice) {
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+AudioSource::~AudioSource() {
+    // A sound does not outlive its source.
+    stop();
+}
+
+void AudioSource::describe(Fields& fields) {
+    fields.property<std::shared_ptr<AudioClip>>(
+        "clip", [this] { return clip_; }, [this](const std::shared_ptr<AudioClip>& c) { setClip(c); });
+    fields.add("volume", volume);
+    fields.computed<bool>("isPlaying", [this] { return isPlaying(); });
+    fields.computed<std::vector<SoundPlay>>("played", [this] { return played(); });
+    fields.op("Play", [this] { play(); });
+    fields.op("Stop", [this] { stop(); });
+}
+
+void AudioSource::onDisable() {
+    stop();
+}
+
+void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
+    if (clip != clip_) {
+        stop();
+        clip_ = std::move(clip);
+    }
+}
+
+void AudioSource::play() {
+    if (!clip_) {
+        engine().log().warning("'" + object().path() + "': AudioSource has no clip to play");
+        return;
+    }
+    if (!output_) {
+        output_ = &engine().service<AudioOutput>();
+        voice_ = output_->openVoice();
+    }
+    const float level = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    output_->play(voice_, object().path(), clip_, level);
+    startedAt_ = engine().preciseTime();
+    playing_ = true;
+}
+
+void AudioSource::stop() {
+    if (!playing_) {
+        return;
+    }
+    playing_ = false;
+    output_->stop(voice_);
+}
+
+bool AudioSource::isPlaying() const {
+    return playing_ && clip_ && engine().preciseTime() < startedAt_ + clip_->duration();
+}
+
+std::vector<SoundPlay> AudioSource::played() const {
+    return output_ ? output_->playedOn(voice_) : std::vector<SoundPlay>();
+}
+
+}  // namespace engine

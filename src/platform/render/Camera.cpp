@@ -1,0 +1,110 @@
+#include "platform/render/Camera.h"
+
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/render/VirtualCameraTracker.h"
+
+namespace engine {
+
+namespace {
+
+// Slow at both ends, so neither leaving a view nor arriving at the next one jerks.
+float easeInOut(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
+
+std::function<void(const float&)> checkedSetter(float& target, bool allowZero, const char* what) {
+    return [&target, allowZero, what](const float& value) {
+        if (!(value > 0.0f || (allowZero && value == 0.0f))) {
+            throw FieldError(std::string("expected ") + what + ", not " + std::to_string(value));
+        }
+        target = value;
+    };
+}
+
+}  // namespace
+
+void Camera::awake() {
+    // Each clip distance is checked as it is read; only together can they be seen to be the wrong way
+    // round, which would leave nothing between them to draw.
+    if (farClip > nearClip) {
+        return;
+    }
+    engine().log().error(object().path() + ": Camera farClip " + std::to_string(farClip) +
+                         " is not beyond nearClip " + std::to_string(nearClip) + "; using the defaults");
+    const Camera defaults;
+    nearClip = defaults.nearClip;
+    farClip = defaults.farClip;
+}
+
+void Camera::describe(Fields& fields) {
+    fields.add("backgroundColor", backgroundColor);
+    fields.property<float>(
+        "fieldOfView", [this] { return fieldOfView; },
+        [this](const float& degrees) { fieldOfView = CameraPose::checkedFieldOfView(degrees); });
+    fields.property<float>(
+        "nearClip", [this] { return nearClip; }, checkedSetter(nearClip, false, "a positive distance"));
+    fields.property<float>(
+        "farClip", [this] { return farClip; }, checkedSetter(farClip, false, "a positive distance"));
+    fields.property<float>(
+        "blendTime", [this] { return blendTime; }, checkedSetter(blendTime, true, "a time of 0 or more"));
+    fields.computed<Ref<Object>>("activeVirtualCamera", [this] {
+        VirtualCamera* active = activeVirtualCamera();
+        return active ? Ref<Object>(active->object().shared_from_this()) : Ref<Object>();
+    });
+}
+
+VirtualCamera* Camera::activeVirtualCamera() const {
+    return engine().service<VirtualCameraTracker>().active();
+}
+
+void Camera::lateUpdate() {
+    VirtualCamera* target = activeVirtualCamera();
+    if (!target) {
+        followed_.reset();
+        return;
+    }
+    // Virtual cameras aim in their own late step too, which may come after this one.
+    target->aim();
+    if (followed_.get() != target) {
+        followed_ = std::static_pointer_cast<VirtualCamera>(target->shared_from_this());
+        blending_ = hasView_ && blendTime > 0.0f;
+        blendFrom_ = currentPose();
+        blendElapsed_ = 0.0f;
+        hasView_ = true;
+    } else if (blending_) {
+        blendElapsed_ += engine().time().deltaTime;
+        blending_ = blendElapsed_ < blendTime;
+    }
+    show(blending_ ? CameraPose::blend(blendFrom_, target->pose(), easeInOut(blendElapsed_ / blendTime))
+                   : target->pose());
+}
+
+CameraPose Camera::currentPose() const {
+    return {transform().position(), transform().rotation(), fieldOfView};
+}
+
+void Camera::show(const CameraPose& pose) {
+    transform().setPosition(pose.position);
+    transform().setRotation(pose.rotation);
+    fieldOfView = pose.fieldOfView;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    // This engine looks down +z in a left-handed space; OpenGL's eye looks down −z. Mirroring z turns
+    // one into the other and keeps +x right and +y up, so the picture is the same.
+    const glm::mat4 mirrorZ = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    const glm::mat4 turn = glm::mat4_cast(glm::conjugate(transform().rotation()));
+    return mirrorZ * turn * glm::translate(glm::mat4(1.0f), -transform().position());
+}
+
+glm::mat4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/AssetField.h"
+
+namespace engine {
+
+class Engine;
+
+// A picture to draw with: width × height pixels of 8-bit red, green, blue, alpha, rows from the top down.
+// The pixels never change once the texture exists, so a backend may upload it once and keep it for as
+// long as the texture lives. Texture coordinates put (0, 0) at the picture's bottom-left corner, so the
+// first row of pixels() is the top of the picture at v = 1.
+class Texture {
+  public:
+    // The picture at an authored path under the assets root ("textures/arrow.png"). Null when the path is
+    // refused or the file does not decode, both logged with the path.
+    static std::shared_ptr<Texture> load(Engine& engine, const std::string& path);
+
+    // A texture made at run time. Null when the size is not positive or `rgba` does not hold exactly
+    // width × height × 4 bytes.
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // Empty for a texture made at run time.
+    const std::string& assetPath() const { return assetPath_; }
+
+  private:
+    Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string assetPath);
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgba_;
+    std::string assetPath_;
+};
+
+template <>
+struct FieldCodec<std::shared_ptr<Texture>> : AssetField<Texture> {};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Canvas::describe(Fields& fields) {
+    fields.property<bool>(
+        "enabled", [this] { return enabled(); }, [this](const bool& on) { setEnabled(on); });
+    fields.add("sortOrder", sortOrder);
+}
+
+float Canvas::scaleFactor(glm::vec2 screenSize) {
+    if (!(screenSize.x > 0.0f && screenSize.y > 0.0f)) {
+        return 0.0f;
+    }
+    return std::min(screenSize.x / kReferenceSize.x, screenSize.y / kReferenceSize.y);
+}
+
+glm::vec2 Canvas::size(glm::vec2 screenSize) {
+    const float scale = scaleFactor(screenSize);
+    return scale > 0.0f ? screenSize / scale : glm::vec2(0.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "platform/ui/TextLabel.h"
+
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/i18n/Localization.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kAlignments[] = {"topLeft", "top",        "topRight", "left",       "center",
+                                       "right",   "bottomLeft", "bottom",   "bottomRight"};
+
+}  // namespace
+
+void FieldCodec<TextAlignment>::read(const Json& j, TextAlignment& v, LoadContext&) {
+    const std::string name = json_access::text(j);
+    for (std::size_t i = 0; i < std::size(kAlignments); ++i) {
+        if (name == kAlignments[i]) {
+            v = static_cast<TextAlignment>(i);
+            return;
+        }
+    }
+    throw FieldError("expected an alignment such as \"topLeft\", \"center\" or \"bottomRight\", not \"" +
+                     name + "\"");
+}
+
+void FieldCodec<TextAlignment>::write(const TextAlignment& v, Json& j, const SaveContext&) {
+    j = kAlignments[static_cast<std::size_t>(v)];
+}
+
+void TextLabel::describe(Fields& fields) {
+    // Authored text and key side by side: the key wins, the text is what the editor showed.
+    fields.property<std::string>(
+        "text", [this] { return text(); }, [this](const std::string& t) { text_ = t; });
+    fields.add("key", key);
+    fields.add("color", color);
+    fields.add("fontSize", fontSize);
+    fields.add("alignment", alignment);
+    fields.add("gradientPreset", gradientPreset);
+    fields.add("enableGradient", enableGradient);
+}
+
+const std::string& TextLabel::text() const {
+    if (key.empty()) {
+        return text_;
+    }
+    return engine().service<Localization>().text(key);
+}
+
+void TextLabel::setText(std::string text) {
+    key.clear();
+    text_ = std::move(text);
+}
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#include "platform/ui/UiScene.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/VerticalLayout.h"
+
+namespace engine {
+
+namespace {
+
+// An object without a UiRect covers its parent, so plain objects can group elements.
+constexpr RectLayout kStretch{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}};
+
+const VerticalLayout* listOf(const Object& object) {
+    const auto* list = object.getComponent<VerticalLayout>();
+    return list && list->enabled() ? list : nullptr;
+}
+
+bool hasCanvasAbove(const Object& object) {
+    for (const Object* o = object.parent(); o; o = o->parent()) {
+        if (o->getComponent<Canvas>()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Rect toScreen(const Rect& rect, float pixelsPerUnit) {
+    return {rect.min * pixelsPerUnit, rect.size * pixelsPerUnit};
+}
+
+float top(const UiFrame& frame) {
+    return frame.origin.y + frame.size.y * frame.scale;
+}
+
+struct Group {
+    int sortOrder;
+    std::vector<UiElement> elements;
+};
+
+// Walks the scene once, keeping what each level hands down to the next.
+class Walker {
+  public:
+    explicit Walker(glm::vec2 screenSize)
+        : pixelsPerUnit_(Canvas::scaleFactor(screenSize)), canvasSize_(Canvas::size(screenSize)) {}
+
+    void visit(Object& object) {
+        if (!object.activeSelf() || object.destroyed()) {
+            return;
+        }
+        if (object.getComponent<Canvas>()) {
+            const UiFrame whole{{0.0f, 0.0f}, canvasSize_, 1.0f};
+            enter(object, whole, {{0.0f, 0.0f}, canvasSize_}, 1.0f, 0);
+            return;
+        }
+        for (const auto& child : object.children()) {
+            visit(*child);
+        }
+    }
+
+    std::vector<UiElement> drawOrder() {
+        std::stable_sort(groups_.begin(), groups_.end(),
+                         [](const Group& a, const Group& b) { return a.sortOrder < b.sortOrder; });
+        std::vector<UiElement> out;
+        for (Group& g : groups_) {
+            out.insert(out.end(), g.elements.begin(), g.elements.end());
+        }
+        return out;
+    }
+
+  private:
+    void enter(Object& object, const UiFrame& frame, const Rect& clip, float alpha, std::size_t group) {
+        if (const Canvas* canvas = object.getComponent<Canvas>()) {
+            if (!canvas->enabled()) {
+                return;
+            }
+            group = groups_.size();
+            groups_.push_back({canvas->sortOrder, {}});
+        }
+        alpha *= FadeGroup::ownFactor(object);
+        const Rect rect = frame.rect();
+        groups_[group].elements.push_back({&object, toScreen(rect, pixelsPerUnit_),
+                                           toScreen(clip, pixelsPerUnit_), alpha,
+                                           pixelsPerUnit_ * frame.scale});
+        const Rect childClip = object.getComponent<ScrollView>() ? clip.intersection(rect) : clip;
+        for (const auto& child : object.children()) {
+            if (child->activeSelf() && !child->destroyed()) {
+                enter(*child, UiScene::placeChild(object, frame, *child), childClip, alpha, group);
+            }
+        }
+    }
+
+    float pixelsPerUnit_;
+    glm::vec2 canvasSize_;
+    std::vector<Group> groups_;
+};
+
+}  // namespace
+
+std::vector<UiElement> UiScene::elements(Engine& engine) {
+    const glm::vec2 screen = engine.input().screenSize();
+    if (Canvas::scaleFactor(screen) <= 0.0f) {
+        return {};
+    }
+    Walker walker(screen);
+    for (const auto& root : engine.roots()) {
+        walker.visit(*root);
+    }
+    return walker.drawOrder();
+}
+
+std::optional<UiFrame> UiScene::frameOf(const Object& object) {
+    const glm::vec2 screen = object.engine().input().screenSize();
+    if (Canvas::scaleFactor(screen) <= 0.0f) {
+        return std::nullopt;
+    }
+    if (object.getComponent<Canvas>() && !hasCanvasAbove(object)) {
+        return UiFrame{{0.0f, 0.0f}, Canvas::size(screen), 1.0f};
+    }
+    if (!object.parent()) {
+        return std::nullopt;
+    }
+    const std::optional<UiFrame> parent = frameOf(*object.parent());
+    if (!parent) {
+        return std::nullopt;
+    }
+    return placeChild(*object.parent(), *parent, object);
+}
+
+std::optional<Rect> UiScene::screenRect(const Object& object) {
+    const std::optional<UiFrame> frame = frameOf(object);
+    if (!frame) {
+        return std::nullopt;
+    }
+    return toScreen(frame->rect(), Canvas::scaleFactor(object.engine().input().screenSize()));
+}
+
+UiFrame UiScene::placeChild(const Object& parent, const UiFrame& parentFrame, const Object& child) {
+    const auto* rect = child.getComponent<UiRect>();
+    RectLayout layout = rect ? rect->layout() : kStretch;
+    glm::vec2 position(child.transform().localPosition());
+    const float scale = child.transform().localScale();
+    if (const VerticalLayout* ownList = listOf(child)) {
+        // A list is as high as its entries need, whatever its anchors would stretch it to.
+        layout.size.y =
+            ownList->contentHeight() - (layout.anchorMax.y - layout.anchorMin.y) * parentFrame.size.y;
+    }
+    if (const VerticalLayout* list = listOf(parent)) {
+        const float height = VerticalLayout::ownHeight(child);
+        layout.anchorMin.y = layout.anchorMax.y = 1.0f;
+        layout.size.y = height;
+        position.y = -list->offsetOf(child) - (1.0f - layout.pivot.y) * height * scale;
+    }
+    UiFrame frame = UiRect::place(parentFrame, layout, position, scale);
+    if (const auto* scroll = parent.getComponent<ScrollView>(); scroll && scroll->content() == &child) {
+        const float viewHeight = parentFrame.size.y * parentFrame.scale;
+        const float contentHeight = frame.size.y * frame.scale;
+        const float raise =
+            ScrollView::contentRaise(scroll->verticalNormalizedPosition(), viewHeight, contentHeight);
+        frame.origin.y += top(parentFrame) + raise - top(frame);
+    }
+    return frame;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "FlowRoom.h"
+#include "platform/storage/Preferences.h"
+
+using flow_testing::FlowRoom;
+
+namespace {
+
+TEST(KnotMenuControl, TheSceneStartLoadsTheLastToyAndAllowsTheNextLoadOnceItsBoardStarted) {
+    FlowRoom room;
+    room.engine().prefs().setString("toys", "tiny");
+    ASSERT_TRUE(room.engine().loadScene("Room"));
+    room.step();  // the scene starts: the menu creates the toy
+    KnotMenuControl& menu = *room.engine().find<KnotMenuControl>();
+    EXPECT_EQ(menu.oldname, "tiny");
+    EXPECT_EQ(room.engine().find<GameController>()->loadJatekName, "tiny");
+    EXPECT_EQ(room.engine().prefs().getString("toys"), "tiny");
+    EXPECT_FALSE(menu.loadpossible);
+    EXPECT_EQ(room.toyCount(), 1);
+    EXPECT_EQ(room.engine().findByPath("tiny")->tag(), "newToy");
+
+    room.step();  // the toy's board starts and calls ujkor
+    EXPECT_TRUE(menu.loadpossible);
+}
+
+TEST(KnotMenuControl, ALoadOfAMissingOrEscapingNameCreatesNothing) {
+    for (const char* name : {"nothing", "../scenes/Room", "a/b", ""}) {
+        SCOPED_TRACE(name);
+        FlowRoom room;
+        room.open();
+        room.errors();
+
+        room.menu().SimpleLoadJatek(name);
+        EXPECT_EQ(room.toyCount(), 1);
+        EXPECT_FALSE(room.errors().empty());
+    }
+}
+
+TEST(KnotMenuControl, AStoredToyThatCannotLoadFallsBackToTheDefaultToy) {
+    // The test room ships no elephant, so the fallback is seen as the attempt to load it.
+    FlowRoom room;
+    room.engine().prefs().setString("toys", "gone");
+    ASSERT_TRUE(room.engine().loadScene("Room"));
+    room.step();
+    EXPECT_EQ(room.engine().prefs().getString("toys"), KnotMenuControl::kDefaultToy);
+    EXPECT_EQ(room.engine().find<KnotMenuControl>()->oldname, KnotMenuControl::kDefaultToy);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "support/TestEngine.h"
+
+using testing_support::TestEngine;
+
+namespace {
+
+// Stands in for the sound device: what each voice was told, in order.
+class RecordingSink : public engine::AudioSink {
+  public:
+    explicit RecordingSink(std::vector<std::string>& events) : events_(events) {}
+    void play(int voice, std::shared_ptr<const engine::AudioClip> clip, float volume) override {
+        events_.push_back("play " + std::to_string(voice) + " " + clip->assetPath() + " " +
+                          std::to_string(static_cast<int>(volume * 100)));
+    }
+    void stop(int voice) override { events_.push_back("stop " + std::to_string(voice)); }
+
+  private:
+    std::vector<std::string>& events_;
+};
+
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    AudioSourceTest() {
+        engine_->service<engine::AudioOutput>().setSink(std::make_unique<RecordingSink>(events_));
+    }
+
+    // A silent clip of `seconds` at 100 frames a second.
+    static std::shared_ptr<engine::AudioClip> clip(const std::string& path, double seconds) {
+        return std::make_shared<engine::AudioClip>(
+            path, 1, 100, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 100)));
+    }
+
+    engine::AudioSource& source(const std::string& name) {
+        return engine_->createObject(name, &engine_->createObject("Room"))
+            .addComponent<engine::AudioSource>();
+    }
+
+    std::vector<std::string> events_;  // outlives the engine, whose sources stop their voices as it ends
+    TestEngine engine_;
+};
+
+TEST_F(AudioSourceTest, NewSoundCutsTheOneStillPlayingAndIsRecordedWithItsTime) {
+    engine::AudioSource& fx = source("FX");
+    engine_.step(6, 0.1f);
+    fx.setClip(clip("sounds/finish.wav", 2.0));
+    fx.play();
+    engine_.step(3, 0.1f);
+    EXPECT_TRUE(fx.isPlaying());
+    fx.setClip(clip("sounds/fault.wav", 0.5));
+    fx.play();
+    // One voice: the second play went to the same voice, which cuts off the first.
+    EXPECT_EQ(events_, (std::vector<std::string>{"play 1 sounds/finish.wav 100", "stop 1",
+                                                 "play 1 sounds/fault.wav 100"}));
+
+    const std::vector<engine::SoundPlay> played = fx.played();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].source, "Room/FX");
+    EXPECT_EQ(played[0].clip, "sounds/finish.wav");
+    EXPECT_NEAR(played[0].time, 0.6, 1e-6);
+    EXPECT_EQ(played[1].clip, "sounds/fault.wav");
+    EXPECT_NEAR(played[1].time, 0.9, 1e-6);
+
+    engine_.step(4, 0.1f);
+    EXPECT_TRUE(fx.isPlaying());
+    engine_.step(1, 0.1f);  // its half second has run out
+    EXPECT_FALSE(fx.isPlaying());
+}
+
+TEST_F(AudioSourceTest, EachSourceHasItsOwnVoice) {
+    engine::AudioSource& fx = source("FX");
+    engine::AudioSource& music = source("Music");
+    fx.setClip(clip("sounds/a.wav", 1.0));
+    music.setClip(clip("sounds/b.wav", 1.0));
+    fx.play();
+    music.play();
+    EXPECT_TRUE(fx.isPlaying());
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(events_, (std::vector<std::string>{"play 1 sounds/a.wav 100", "play 2 sounds/b.wav 100"}));
+    EXPECT_EQ(fx.played().size(), 1u);
+    EXPECT_EQ(engine_->service<engine::AudioOutput>().played().size(), 2u);
+}
+
+TEST_F(AudioSourceTest, SoundEndsWithStopSwitchOffOrDestruction) {
+    engine::AudioSource& fx = source("FX");
+    fx.setClip(clip("sounds/a.wav", 10.0));
+    fx.volume = 3.0f;  // clamped
+    fx.play();
+    fx.stop();
+    EXPECT_FALSE(fx.isPlaying());
+    fx.stop();  // nothing left to stop
+
+    fx.play();
+    fx.object().setActive(false);
+    EXPECT_FALSE(fx.isPlaying());
+
+    fx.object().setActive(true);
+    fx.play();
+    engine_->destroy(fx.object());
+    engine_.step(1);
+    EXPECT_EQ(events_,
+              (std::vector<std::string>{"play 1 sounds/a.wav 100", "stop 1", "play 1 sounds/a.wav 100",
+                                        "stop 1", "play 1 sounds/a.wav 100", "stop 1"}));
+}
+
+TEST_F(AudioSourceTest, PlayWithoutClipIsLoggedAndPlaysNothing) {
+    engine::AudioSource& fx = source("FX");
+    fx.play();
+    EXPECT_FALSE(fx.isPlaying());
+    EXPECT_TRUE(events_.empty());
+    const auto lines = engine_->log().take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "'Room/FX': AudioSource has no clip to play");
+}
+
+TEST_F(AudioSourceTest, ConsoleSeesWhatASourcePlayed) {
+    engine::AudioSource& fx = source("FX");
+    fx.setClip(clip("sounds/a.wav", 1.0));
+    fx.play();
+    engine::Fields fields;
+    fx.describe(fields);
+    struct : engine::SaveContext {
+        void writeObject(const engine::Object*, engine::Json& out) const override { out = nullptr; }
+    } noObjects;
+    engine::Json played;
+    fields.field("played")->write(played, noObjects);
+    EXPECT_EQ(played, engine::Json::parse(R"([{"source": "Room/FX", "clip": "sounds/a.wav", "time": 0.0}])"));
+}
+
+TEST_F(AudioSourceTest, OutputKeepsOnlyTheLatestRecords) {
+    engine::AudioSource& fx = source("FX");
+    fx.setClip(clip("sounds/a.wav", 1.0));
+    for (std::size_t i = 0; i < engine::AudioOutput::kRecordLimit + 5; ++i) {
+        fx.play();
+        engine_.step(1, 0.5f);
+    }
+    const auto& played = engine_->service<engine::AudioOutput>().played();
+    EXPECT_EQ(played.size(), engine::AudioOutput::kRecordLimit);
+    EXPECT_NEAR(played.front().time, 2.5, 1e-6);  // the first five are gone
+}
+
+}  // namespace
