@@ -108,12 +108,12 @@ std::shared_ptr<AudioClip> AudioClip::load(Engine& engine, const std::string& pa
     if (!file) {
         return nullptr;
     }
-    const auto bytes = engine.files().readText(*file);
+    const auto bytes = engine.files().readBytes(*file);
     if (!bytes) {
         return nullptr;
     }
     std::string error;
-    auto clip = fromWav({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, path, error);
+    auto clip = fromWav(*bytes, path, error);
     if (!clip) {
         engine.log().error(path + ": " + error);
     }

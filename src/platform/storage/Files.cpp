@@ -133,22 +133,35 @@ bool Files::exists(const std::filesystem::path& path) const {
     return std::filesystem::is_regular_file(path, error);
 }
 
-std::optional<std::string> Files::readText(const std::filesystem::path& path) {
+std::optional<std::string> Files::readWhole(const std::filesystem::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen()) {
         const int error = errno;
         log_.error("cannot open " + path.string() + ": " + reason(error));
         return std::nullopt;
     }
-    std::string text;
-    if (const int error = readAll(fd.get(), text)) {
+    std::string bytes;
+    if (const int error = readAll(fd.get(), bytes)) {
         log_.error("cannot read " + path.string() + ": " + reason(error));
         return std::nullopt;
     }
-    if (text.starts_with(kUtf8Bom)) {
-        text.erase(0, kUtf8Bom.size());
+    return bytes;
+}
+
+std::optional<std::string> Files::readText(const std::filesystem::path& path) {
+    std::optional<std::string> text = readWhole(path);
+    if (text && text->starts_with(kUtf8Bom)) {
+        text->erase(0, kUtf8Bom.size());
     }
     return text;
+}
+
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::filesystem::path& path) {
+    const std::optional<std::string> bytes = readWhole(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
 bool Files::writeText(const std::filesystem::path& path, std::string_view utf8) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,8 @@ class Files {
     // The whole file, with a leading UTF-8 byte-order mark dropped. The bytes are not checked here:
     // converting them (utf8ToUtf16) or parsing them reports text that is not UTF-8.
     std::optional<std::string> readText(const std::filesystem::path& path);
+    // The whole file as it is on the disk, for binary formats (sounds).
+    std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
 
     // Create or truncate, then write. Text is written as given: UTF-8, no byte-order mark added. Missing
     // parent folders are created. A failure can leave the file partly written; see writeAtomically.
@@ -46,6 +49,7 @@ class Files {
     bool writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
   private:
+    std::optional<std::string> readWhole(const std::filesystem::path& path);
     bool writeWhole(const std::filesystem::path& path, std::string_view bytes);
     bool createParent(const std::filesystem::path& path);
 
