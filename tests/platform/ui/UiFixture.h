@@ -66,7 +66,7 @@ class UiFixture : public ::testing::Test {
         return object;
     }
 
-    // An image with a button whose clicks are counted in `clicks`.
+    // An image with a button that notes its name in `clicks` when clicked.
     engine::Object& button(engine::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
                            glm::vec2 position = glm::vec2(0.0f)) {
         engine::Object& object = image(parent, name, anchor, size, position);
