@@ -25,15 +25,6 @@ constexpr const char* kColorProperty = "_BaseColor";
 // Start and target points nearer than this leave the flight's scale rule without a measure.
 constexpr float kMinScaleDistance = 1e-5f;
 
-// A weak reference to a component the engine hands out as a plain pointer.
-template <class T>
-engine::Ref<T> refOf(T* component) {
-    if (!component) {
-        return {};
-    }
-    return engine::Ref<T>(std::static_pointer_cast<T>(component->shared_from_this()));
-}
-
 void setLabel(const engine::Ref<engine::Label>& label, std::string text) {
     if (label) {
         label->setText(std::move(text));
@@ -139,7 +130,7 @@ void ContainerController::JatekStart() {
     send = false;
 
     // 2. The room's check bar.
-    ellsavc = refOf(engine().find<ellenorzosavcontroller>());
+    ellsavc = engine::refTo(engine().find<ellenorzosavcontroller>());
     if (!ellsavc) {
         fail("the room has no check bar (ellenorzosavcontroller)");
         return;
@@ -147,12 +138,12 @@ void ContainerController::JatekStart() {
     oldTurn = kNoRightFlight;
 
     // 3. Register with the room's puzzle controller.
-    Game_controller = refOf(engine().find<GameController>());
+    Game_controller = engine::refTo(engine().find<GameController>());
     if (!Game_controller) {
         fail("the room has no puzzle controller (GameController)");
         return;
     }
-    Game_controller->_container = refOf(this);
+    Game_controller->_container = engine::refTo(this);
 
     // 4.-6. Star labels, the controller's new attempt, best-time labels, in this order: the
     // controller copies the grade limits in ujkor.
@@ -224,13 +215,13 @@ bool ContainerController::collectModelPieces() {
         if (!renderer) {
             return fail(name + " '" + piece->name() + "' has no Renderer");
         }
-        mrend.push_back(refOf(renderer));
+        mrend.push_back(engine::refTo(renderer));
         auto* director = piece->getComponent<engine::TimelinePlayer>();
         if (!director) {
             return fail(name + " '" + piece->name() + "' has no TimelinePlayer");
         }
         director->playOnAwake = false;
-        _director.push_back(refOf(director));
+        _director.push_back(engine::refTo(director));
         for (const auto& detail : piece->children()) {
             auto* detailRenderer = detail->getComponent<engine::Renderer>();
             if (!detailRenderer) {
@@ -240,7 +231,7 @@ bool ContainerController::collectModelPieces() {
                 return fail("secondAtlatszoMaterial is missing for the detail parts");
             }
             auto& change = detail->addComponent<MaterialChange>();
-            change.mrend = refOf(detailRenderer);
+            change.mrend = engine::refTo(detailRenderer);
             change.mymat = detailRenderer->material();
             detailRenderer->setMaterial(secondAtlatszoMaterial);
         }
@@ -265,7 +256,7 @@ bool ContainerController::prepareRingPieces() {
             continue;  // an unused spare entry
         }
         auto& select = piece->addComponent<Selectobject>();
-        select.container = refOf(this);
+        select.container = engine::refTo(this);
         select.idNumber = static_cast<int>(i);
         select.ellSav = ellsavc;
         select.gamcontroller = Game_controller;
@@ -370,7 +361,7 @@ void ContainerController::secondMrendSetUp() {
     setLayerWithDetails(wanted, kHighlightLayer);
     for (const auto& detail : wanted.children()) {
         if (auto* renderer = detail->getComponent<engine::Renderer>()) {
-            secondMrends.push_back(refOf(renderer));
+            secondMrends.push_back(engine::refTo(renderer));
         }
     }
 }
@@ -572,12 +563,12 @@ void ContainerController::finish() {
 
 void ContainerController::ClearContainer() {
     // 1. Register with the room's puzzle controller.
-    Game_controller = refOf(engine().find<GameController>());
+    Game_controller = engine::refTo(engine().find<GameController>());
     if (!Game_controller) {
         fail("the room has no puzzle controller (GameController)");
         return;
     }
-    Game_controller->_container = refOf(this);
+    Game_controller->_container = engine::refTo(this);
 
     // 2.-5. Labels, the new attempt and the cameras, as for a new puzzle.
     writeStarLabels();

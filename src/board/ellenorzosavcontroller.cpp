@@ -24,8 +24,7 @@ void ellenorzosavcontroller::start() {
         engine().log().error("check bar '" + object().path() + "' has no Renderer");
         return;
     }
-    mrend = engine::Ref<engine::Renderer>(
-        std::static_pointer_cast<engine::Renderer>(renderer->shared_from_this()));
+    mrend = engine::refTo(renderer);
     // The renderer's own copy: scrolling it must not move the arrow of anything else.
     mymat = renderer->material();
 }

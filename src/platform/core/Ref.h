@@ -30,4 +30,10 @@ class Ref {
     std::weak_ptr<T> target_;
 };
 
+// A reference to an object or component that the engine hands out as a plain pointer; empty for null.
+template <class T>
+Ref<T> refTo(T* target) {
+    return target ? Ref<T>(std::static_pointer_cast<T>(target->shared_from_this())) : Ref<T>();
+}
+
 }  // namespace engine

@@ -11,11 +11,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-Ref<T> shared(T* component) {
-    return component ? Ref<T>(std::static_pointer_cast<T>(component->shared_from_this())) : Ref<T>();
-}
-
 ScrollView* scrollViewAbove(Object& object) {
     for (Object* o = &object; o; o = o->parent()) {
         if (auto* scroll = o->getComponent<ScrollView>()) {
@@ -77,8 +72,8 @@ bool UiInput::began(const Touch& touch) {
     }
     Button* button = UiPointer::buttonAbove(*target);
     Finger finger;
-    finger.button = shared(button && button->enabled() ? button : nullptr);
-    finger.scroll = shared(scrollViewAbove(*target));
+    finger.button = refTo(button && button->enabled() ? button : nullptr);
+    finger.scroll = refTo(scrollViewAbove(*target));
     finger.start = touch.position;
     fingers_[touch.fingerId] = finger;
     return true;
