@@ -18,16 +18,23 @@ struct AssetField {
             asset.reset();
             return;
         }
+        if (auto handed = c.kept(path)) {
+            asset = std::static_pointer_cast<T>(handed);
+            return;
+        }
         const std::string text = json_access::text(path);
         asset = c.engine().template loadAsset<T>(text);
         if (!asset) {
             throw FieldError("cannot load '" + text + "'");
         }
     }
-    static void write(const std::shared_ptr<T>& asset, Json& out, const SaveContext&) {
-        json_access::setText(out, asset ? asset->assetPath() : std::string());
+    static void write(const std::shared_ptr<T>& asset, Json& out, const SaveContext& c) {
         if (!asset) {
             json_access::setNull(out);
+            return;
+        }
+        if (!c.keep(asset, out)) {
+            json_access::setText(out, asset->assetPath());
         }
     }
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/EngineComponents.h"
+#include "platform/core/ObjectCloner.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
@@ -67,6 +68,10 @@ Object* Engine::instantiateModel(std::string_view folder, std::string_view name,
     }
     tops.front()->setName(std::string(name));
     return tops.front();
+}
+
+Object& Engine::instantiate(const Object& original, Object* parent) {
+    return ObjectCloner(*this).clone(original, parent);
 }
 
 bool Engine::loadScene(const std::string& name) {

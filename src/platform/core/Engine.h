@@ -85,6 +85,9 @@ class Engine {
     // Creates a copy of the model `folder`/`name` (a name that may come from saved data: one that
     // would leave its folder is refused). The copy's root is named `name`. Null on failure, logged.
     Object* instantiateModel(std::string_view folder, std::string_view name, Object* parent = nullptr);
+    // A copy of `original` with its children and components under `parent` (null: the scene root);
+    // see ObjectCloner for what is copied.
+    Object& instantiate(const Object& original, Object* parent = nullptr);
     // Replaces the scene by assets/scenes/NAME.json, keeping objects kept across loads. Inside a
     // frame the switch happens at the frame's end.
     bool loadScene(const std::string& name);

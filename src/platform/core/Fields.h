@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,11 @@ class LoadContext {
     virtual Engine& engine() = 0;
     // The object at `path` within the file, or null for a JSON null; throws FieldError otherwise.
     virtual Object* resolveObject(const Json& path) = 0;
+    // An asset handed over by a copy in memory (see SaveContext::keep), or null for any other value.
+    virtual std::shared_ptr<void> kept(const Json& value) {
+        (void)value;
+        return nullptr;
+    }
 };
 
 // What a codec needs while writing values out (the console's `get`): objects appear as scene paths.
@@ -39,6 +45,13 @@ class SaveContext {
   public:
     virtual ~SaveContext() = default;
     virtual void writeObject(const Object* object, Json& out) const = 0;
+    // A copy made in memory hands assets over as they are, also those made at run time that have no
+    // path; true when `out` now stands for `asset`.
+    virtual bool keep(std::shared_ptr<void> asset, Json& out) const {
+        (void)asset;
+        (void)out;
+        return false;
+    }
 };
 
 // Read and write one kind of field value. Specialised next to each type that can be a field.
