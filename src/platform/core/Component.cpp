@@ -19,7 +19,7 @@ bool Component::isActiveAndEnabled() const {
 
 Sequence& Component::startSequence() {
     Engine& e = engine();
-    return e.scheduler().start(*this, e.preciseTime(), e.time().frameCount);
+    return e.scheduler().start(*this, e.preciseTime(), e.time().frameCount, isActiveAndEnabled());
 }
 
 void Component::cancelSequences() {

@@ -56,7 +56,8 @@ class Component : public std::enable_shared_from_this<Component> {
     T* getComponent() const;
 
     // A timed sequence owned by this component: its steps wait in game time, and it ends when the
-    // component's object is destroyed or the component cancels its sequences.
+    // component's object is switched off or destroyed, or the component cancels its sequences. One
+    // started while the component is not active and enabled never runs.
     Sequence& startSequence();
     void cancelSequences();
 
@@ -66,6 +67,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
     Object* object_ = nullptr;
     bool enabled_ = true;
+    bool awoken_ = false;  // its creation step ran; only then has it anything to switch off
     bool started_ = false;
 };
 

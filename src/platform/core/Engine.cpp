@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/EngineComponents.h"
@@ -17,6 +18,7 @@ namespace {
 // Frame times are floats; summed up they miss an exact 0.1 s by a rounding error, which must not
 // cost a whole frame.
 constexpr double kTimeSlack = 1e-6;
+constexpr int kMaxPhysicsSteps = 17;
 
 }  // namespace
 
@@ -78,7 +80,8 @@ bool Engine::loadScene(const std::string& name) {
     if (!resources_->resolve("scenes", name)) {
         return false;
     }
-    if (inFrame_) {
+    // Inside a frame or a load, objects that are still being walked must outlive the call.
+    if (inFrame_ || loadDepth_ > 0) {
         pendingScene_ = name;
         return true;
     }
@@ -182,21 +185,33 @@ void Engine::componentAttached(Component& component) {
     if (loadDepth_ > 0) {
         awakePending_.push_back(&component);
     } else {
+        component.awoken_ = true;
         component.awake();
     }
 }
 
 void Engine::endLoad() {
-    if (--loadDepth_ > 0) {
+    if (loadDepth_ > 1) {
+        --loadDepth_;
         return;
     }
-    // A creation step may create more; those run their own creation steps at once.
-    std::vector<Component*> pending;
-    pending.swap(awakePending_);
-    for (Component* c : pending) {
-        if (!c->object().destroyed()) {
-            c->awake();
+    // The creation steps run while the load is still open: what they create joins this batch, and
+    // a scene switch they ask for waits until every one of them has run.
+    while (!awakePending_.empty()) {
+        std::vector<Component*> pending;
+        pending.swap(awakePending_);
+        for (Component* c : pending) {
+            if (!c->object().destroyed()) {
+                c->awoken_ = true;
+                c->awake();
+            }
         }
+    }
+    --loadDepth_;
+    if (pendingScene_ && !inFrame_) {
+        const std::string name = *pendingScene_;
+        pendingScene_.reset();
+        switchScene(name);
     }
 }
 
@@ -238,14 +253,27 @@ void Engine::runStarts() {
             c->start();
         }
     }
+    // An earlier start step may have switched one of them off; it starts when it is on again.
+    for (Component* c : ready) {
+        if (!c->started_ && !c->object().destroyed()) {
+            startPending_.push_back(c);
+        }
+    }
 }
 
 void Engine::runPhysics(float deltaTime) {
     physicsTime_ += deltaTime;
-    while (physicsTime_ + kTimeSlack >= time_.fixedDeltaTime) {
+    // After a stall the physics catches up by a third of a second at most; the rest is dropped,
+    // so that a long frame never turns into an endless one.
+    int steps = 0;
+    while (physicsTime_ + kTimeSlack >= time_.fixedDeltaTime && steps < kMaxPhysicsSteps) {
         physicsTime_ -= time_.fixedDeltaTime;
         forEachActive(&Component::fixedUpdate);
         physics_.step();
+        ++steps;
+    }
+    if (steps == kMaxPhysicsSteps) {
+        physicsTime_ = std::fmod(physicsTime_, static_cast<double>(time_.fixedDeltaTime));
     }
 }
 
@@ -279,6 +307,11 @@ void Engine::endOfFrame() {
 }
 
 void Engine::removeDestroyed() {
+    for (Component* c : components_) {
+        if (c->object().destroyed()) {
+            scheduler_.cancel(*c);
+        }
+    }
     std::erase_if(components_, [](Component* c) { return c->object().destroyed(); });
     std::erase_if(startPending_, [](Component* c) { return c->object().destroyed(); });
     std::erase_if(awakePending_, [](Component* c) { return c->object().destroyed(); });

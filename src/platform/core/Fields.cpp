@@ -29,7 +29,9 @@ Json& append(Json& j) {
     return j.back();
 }
 
-bool isNull(const Json& j) { return j.is_null(); }
+bool isNull(const Json& j) {
+    return j.is_null();
+}
 
 std::string text(const Json& j) {
     if (!j.is_string()) {
@@ -38,9 +40,13 @@ std::string text(const Json& j) {
     return j.get<std::string>();
 }
 
-void setText(Json& j, const std::string& text) { j = text; }
+void setText(Json& j, const std::string& text) {
+    j = text;
+}
 
-void setNull(Json& j) { j = nullptr; }
+void setNull(Json& j) {
+    j = nullptr;
+}
 
 }  // namespace json_access
 

@@ -29,14 +29,18 @@ void Object::setActive(bool active) {
 }
 
 void Object::switchedOff() {
-    // Only what was active runs its switch-off step; children already off stay quiet.
-    for (const auto& c : components_) {
-        if (c->enabled()) {
+    // Only what was active runs its switch-off step; children already off stay quiet. The lists are
+    // copied, as a switch-off step may add components or move children.
+    const auto components = components_;
+    for (const auto& c : components) {
+        c->cancelSequences();
+        if (c->enabled() && c->awoken_) {
             c->onDisable();
         }
     }
-    for (const auto& child : children_) {
-        if (child->active_) {
+    const auto children = children_;
+    for (const auto& child : children) {
+        if (child->active_ && !child->destroyed_) {
             child->switchedOff();
         }
     }
@@ -95,12 +99,22 @@ void Object::markDestroyed() {
     if (destroyed_) {
         return;
     }
+    // What leaves the scene switches off first, like anything else that stops being active.
+    if (activeInHierarchy()) {
+        switchedOff();
+    }
+    markTreeDestroyed();
+}
+
+void Object::markTreeDestroyed() {
     destroyed_ = true;
     for (const auto& c : components_) {
         c->cancelSequences();
     }
     for (const auto& child : children_) {
-        child->markDestroyed();
+        if (!child->destroyed_) {
+            child->markTreeDestroyed();
+        }
     }
 }
 

@@ -91,6 +91,7 @@ class Object : public std::enable_shared_from_this<Object> {
     friend class Engine;
 
     void markDestroyed();
+    void markTreeDestroyed();
     void switchedOff();
 
     Engine& engine_;

@@ -10,8 +10,11 @@ namespace {
 constexpr double kSlack = 1e-6;
 }  // namespace
 
-Sequence& Scheduler::start(const Component& owner, double now, long frame) {
+Sequence& Scheduler::start(const Component& owner, double now, long frame, bool ownerLive) {
     sequences_.push_back(std::unique_ptr<Sequence>(new Sequence(&owner, now, frame)));
+    // A component that is switched off or on its way out runs nothing: the steps are kept only so
+    // that the caller can still chain them.
+    sequences_.back()->cancelled_ = !ownerLive;
     return *sequences_.back();
 }
 

@@ -87,7 +87,11 @@ bool Preferences::open(const std::filesystem::path& filePath) {
     // readText logs why the file cannot be read.
     const std::optional<std::string> text = files_.readText(filePath);
     if (!text) {
-        log_.error("preferences not loaded from " + filePath.string() + "; starting with an empty store");
+        // A file that is there but cannot be read may still hold the player's progress: this run
+        // keeps its changes to itself rather than write over it.
+        log_.error("preferences not loaded from " + filePath.string() +
+                   "; starting with an empty store that is not saved, so the file is left as it is");
+        filePath_.clear();
         return false;
     }
 

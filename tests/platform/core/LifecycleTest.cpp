@@ -177,3 +177,73 @@ TEST_F(LifecycleTest, PathsNameObjectsFromTheSceneRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Switches another object off in its start step, as a controller hides a panel at the start.
+class Hider : public engine::Component {
+    ENGINE_COMPONENT(Hider)
+  public:
+    void start() override { victim->setActive(false); }
+    engine::Object* victim = nullptr;
+};
+
+// Loads another scene from its creation step, which happens while its own file is still loading.
+class SceneSwitcher : public engine::Component {
+    ENGINE_COMPONENT(SceneSwitcher)
+  public:
+    void awake() override { engine().loadScene("Menu"); }
+};
+
+TEST_F(LifecycleTest, AComponentSwitchedOffBeforeItsStartStartsWhenSwitchedOnAgain) {
+    // The hider starts first, so the recorder is switched off before its own start step.
+    Hider& hider = engine_->createObject("hider").addComponent<Hider>();
+    Recorder& hidden = recorder("hidden");
+    hider.victim = &hidden.object();
+    engine_.step();
+    take();
+    hidden.object().setActive(true);
+    engine_.step();
+    EXPECT_EQ(take().front(), "hidden:start");
+}
+
+TEST_F(LifecycleTest, SwitchingOffAndDestroyingRunTheSwitchOffStepAndEndSequences) {
+    Recorder& switched = recorder("switched");
+    Recorder& destroyed = recorder("destroyed");
+    int ran = 0;
+    switched.startSequence().wait(0.02f).then([&] { ++ran; });
+    destroyed.startSequence().wait(0.02f).then([&] { ++ran; });
+    take();
+    switched.object().setActive(false);
+    engine_->destroy(destroyed.object());
+    EXPECT_EQ(take(), (std::vector<std::string>{"switched:disable", "destroyed:disable"}));
+    // A sequence started by a component on its way out never runs either.
+    destroyed.startSequence().then([&] { ++ran; });
+    engine_.step(5, 0.02f);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST_F(LifecycleTest, ASceneLoadDuringALoadWaitsForTheLoadToEnd) {
+    engine_->registry().add<SceneSwitcher>();
+    engine::Object& keeper = engine_->createObject("keeper");
+    engine_->beginLoad();
+    keeper.addComponent<SceneSwitcher>();
+    Recorder& sibling = recorder("sibling");
+    engine_->endLoad();
+    // The switch came after every creation step of the load had run, and switched them off.
+    EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"sibling:awake", "sibling:disable"}));
+    EXPECT_EQ(engine_->findByPath("sibling"), nullptr);
+    (void)sibling;
+}
+
+TEST_F(LifecycleTest, ALongFrameRunsABoundedNumberOfPhysicsSteps) {
+    recorder("a");
+    engine_.step(1, 100.0f);
+    int fixed = 0;
+    for (const auto& line : take()) {
+        fixed += line == "a:fixed";
+    }
+    EXPECT_EQ(fixed, 17);
+}
+
+}  // namespace
