@@ -16,6 +16,9 @@ struct CommandError {
     std::string message;
 };
 
+// A frame time beyond this is no frame any more; it would only stall the run.
+constexpr float kLongestFrame = 1.0f;
+
 std::string answer(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -83,6 +86,10 @@ engine::Fields describe(engine::Object& object, const std::string& kind) {
 }  // namespace
 
 Console::Console(engine::Engine& engine, Backend backend) : engine_(engine), backend_(std::move(backend)) {}
+
+bool Console::quitting() const {
+    return quitting_ || engine_.quitRequested();
+}
 
 std::vector<std::string> Console::split(const std::string& line, std::string& error) {
     std::vector<std::string> words;
@@ -153,13 +160,13 @@ std::string Console::run(const std::vector<std::string>& words) {
             throw CommandError{"N must not be negative"};
         }
         step(frames);
-        return answer(Json{{"frame", engine_.time().frameCount}, {"time", engine_.time().time}});
+        return answer(Json{{"frame", engine_.time().frameCount}, {"time", engine_.preciseTime()}});
     }
     if (command == "dt") {
         expectWords(words, 2, 2, "dt SECONDS");
         const float seconds = number(words[1], "SECONDS");
-        if (!(seconds > 0.0f)) {
-            throw CommandError{"SECONDS must be above 0"};
+        if (!(seconds > 0.0f && seconds <= kLongestFrame)) {
+            throw CommandError{"SECONDS must be above 0 and at most 1"};
         }
         frameTime_ = seconds;
         return answer(ok());
@@ -194,6 +201,10 @@ std::string Console::run(const std::vector<std::string>& words) {
     if (command == "quit") {
         expectWords(words, 1, 1, "quit");
         quitting_ = true;
+        // The answer tells a driving program that the player's data is on the disk.
+        if (!engine_.prefs().flush()) {
+            throw CommandError{"the preferences could not be saved; see the log"};
+        }
         return answer(ok());
     }
     throw CommandError{"unknown command '" + command + "'"};
@@ -265,15 +276,18 @@ std::string Console::get(const std::vector<std::string>& words) {
     engine::Object& object = objectAt(engine_, words[1]);
     const engine::Fields fields = describe(object, words[2]);
     PathWriter writer;
-    Json out = Json::object();
+    // The answer lists the fields in the order they were asked for.
+    std::string out = "{";
     for (std::size_t i = 3; i < words.size(); ++i) {
         const engine::Fields::Field* field = fields.field(words[i]);
         if (!field) {
             throw CommandError{words[2] + " has no field " + words[i]};
         }
-        field->write(out[words[i]], writer);
+        Json value;
+        field->write(value, writer);
+        out += (i > 3 ? "," : "") + answer(Json(words[i])) + ":" + answer(value);
     }
-    return answer(out);
+    return out + "}";
 }
 
 std::string Console::find(const std::vector<std::string>& words) {
@@ -284,6 +298,9 @@ std::string Console::find(const std::vector<std::string>& words) {
 
 std::string Console::locate(const std::vector<std::string>& words) {
     expectWords(words, 2, 2, "locate COMPONENT");
+    if (!engine_.registry().has(words[1])) {
+        throw CommandError{"unknown component " + words[1]};
+    }
     engine::Component* component = engine_.findComponent(words[1]);
     return answer(Json{{"path", component ? Json(component->object().path()) : Json(nullptr)}});
 }

@@ -22,7 +22,8 @@ class Console {
 
     // Runs one command line and returns its one-line JSON answer; empty for a blank line.
     std::string execute(const std::string& line);
-    bool quitting() const { return quitting_; }
+    // After `quit`, or once the game itself asked to quit (its exit button).
+    bool quitting() const;
     float frameTime() const { return frameTime_; }
 
     // Splits a command line at spaces; "double quotes" keep spaces inside one word.

@@ -19,7 +19,7 @@ namespace {
 // Records the touches it sees, to check what `drag` feeds the game.
 class TouchProbe : public engine::Component {
     ENGINE_COMPONENT(TouchProbe)
-public:
+  public:
     void update() override {
         for (const engine::Touch& t : engine().input().touches()) {
             seen.push_back(t);
@@ -29,8 +29,9 @@ public:
 };
 
 class ConsoleTest : public ::testing::Test {
-protected:
+  protected:
     ConsoleTest() : console_(*engine_, {}) {
+        engine_->registry().add<Recorder>();
         engine::Object& room = engine_->createObject("Room");
         engine::Object& bar = engine_->createObject("Bar", &room);
         bar.setTag("ellenorzosav");
@@ -54,11 +55,13 @@ TEST_F(ConsoleTest, CommandsAnswerWithOneJsonObject) {
     const std::pair<const char*, Json> cases[] = {
         {"dt 0.02", Json{{"ok", true}}},
         {"step 3", Json{{"frame", 3}, {"time", engine_->time().time}}},  // time checked below
-        {"get Room/Bar Recorder label count target", Json{{"label", "bar"}, {"count", 0}, {"target", "Room"}}},
+        {"get Room/Bar Recorder label count target",
+         Json{{"label", "bar"}, {"count", 0}, {"target", "Room"}}},
         {"call Room/Bar Recorder Bump", Json{{"ok", true}}},
         {"call Room/Bar Recorder Add 5", Json{{"ok", true}}},
         {"get Room/Bar Recorder count", Json{{"count", 6}}},
-        {"get Room/Bar Object name tag active", Json{{"name", "Bar"}, {"tag", "ellenorzosav"}, {"active", true}}},
+        {"get Room/Bar Object name tag active",
+         Json{{"name", "Bar"}, {"tag", "ellenorzosav"}, {"active", true}}},
         {"find ellenorzosav", Json{{"path", "Room/Bar"}}},
         {"find nothing", Json{{"path", nullptr}}},
         {"locate Recorder", Json{{"path", "Room/Bar"}}},
@@ -81,7 +84,9 @@ TEST_F(ConsoleTest, MistakesAnswerWithAnErrorAndTheConsoleGoesOn) {
         {"fly", "unknown command 'fly'"},
         {"step", "usage: step N"},
         {"step many", "N must be a whole number, not 'many'"},
-        {"dt 0", "SECONDS must be above 0"},
+        {"dt 0", "SECONDS must be above 0 and at most 1"},
+        {"dt inf", "SECONDS must be above 0 and at most 1"},
+        {"locate Nope", "unknown component Nope"},
         {"get Room/Nope Recorder count", "no object at path 'Room/Nope'"},
         {"get Room/Bar Missing count", "object 'Room/Bar' has no component Missing"},
         {"get Room/Bar Recorder colour", "Recorder has no field colour"},
@@ -117,7 +122,8 @@ TEST_F(ConsoleTest, PrefsAndLogShowTheStoreAndTheLinesSinceTheLastCall) {
     engine_->prefs().setString("toys", "elephant");
     engine_->prefs().setInt("skymat", 1);
     engine_->prefs().setFloat("elephantbestTime", 7.5f);
-    EXPECT_EQ(run("prefs"), Json({{"prefs", {{"toys", "elephant"}, {"skymat", 1}, {"elephantbestTime", 7.5}}}}));
+    EXPECT_EQ(run("prefs"),
+              Json({{"prefs", {{"toys", "elephant"}, {"skymat", 1}, {"elephantbestTime", 7.5}}}}));
     engine_->log().take();
     engine_->log().warning("careful");
     engine_->log().error("broken");
@@ -147,8 +153,38 @@ TEST(ConsoleSplitTest, QuotesKeepSpacesInsideOneWord) {
     std::string error;
     EXPECT_EQ(Console::split(R"(press "Canvas/Send button"  now)", error),
               (std::vector<std::string>{"press", "Canvas/Send button", "now"}));
-    EXPECT_EQ(Console::split(R"(call A B C "")", error), (std::vector<std::string>{"call", "A", "B", "C", ""}));
+    EXPECT_EQ(Console::split(R"(call A B C "")", error),
+              (std::vector<std::string>{"call", "A", "B", "C", ""}));
     EXPECT_TRUE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own exit button ends the console as `quit` does.
+class Quitter : public engine::Component {
+    ENGINE_COMPONENT(Quitter)
+  public:
+    void describe(engine::Fields& fields) override {
+        fields.op("kilepes", [this] { engine().quit(); });
+    }
+};
+
+TEST_F(ConsoleTest, TheGamesOwnQuitEndsTheConsoleAndQuitSavesThePreferences) {
+    engine_->createObject("Exit").addComponent<Quitter>();
+    EXPECT_FALSE(console_.quitting());
+    EXPECT_EQ(run("call Exit Quitter kilepes"), Json({{"ok", true}}));
+    EXPECT_TRUE(console_.quitting());
+
+    engine_->prefs().setString("toys", "elephant");
+    EXPECT_EQ(run("quit"), Json({{"ok", true}}));
+    EXPECT_TRUE(std::filesystem::exists(engine_.dataDir() / "prefs.json"));
+}
+
+TEST_F(ConsoleTest, GetAnswersInTheOrderAsked) {
+    EXPECT_EQ(console_.execute("get Room/Bar Recorder target label count"),
+              R"({"target":"Room","label":"bar","count":0})");
 }
 
 }  // namespace

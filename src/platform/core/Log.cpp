@@ -4,6 +4,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kKeptLines = 10000;
+}  // namespace
+
 const char* levelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info:
@@ -19,6 +23,10 @@ const char* levelName(LogLevel level) {
 void Log::write(LogLevel level, std::string text) {
     if (echo_) {
         std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+    }
+    // Nobody may ever take the lines of a long window run: the oldest go first.
+    if (lines_.size() >= kKeptLines) {
+        lines_.erase(lines_.begin(), lines_.begin() + kKeptLines / 2);
     }
     lines_.push_back({level, std::move(text)});
 }
