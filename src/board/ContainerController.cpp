@@ -6,6 +6,7 @@
 #include "board/MaterialChange.h"
 #include "board/Selectobject.h"
 #include "board/ellenorzosavcontroller.h"
+#include "data/PreferenceKeys.h"
 #include "flow/GameController.h"
 #include "flow/TimeText.h"
 #include "platform/core/AssetField.h"
@@ -106,8 +107,8 @@ bool ContainerController::validPiece(int i) const {
 // --- board start ------------------------------------------------------------------------------
 
 void ContainerController::start() {
-    const std::string mark = engine().prefs().getString(MentesName + kAssembledMark);
-    if (mark == kAssembledMark) {
+    const std::string mark = engine().prefs().getString(PreferenceKeys::kirakvaKey(MentesName));
+    if (mark == PreferenceKeys::kKirakva) {
         ClearContainer();
     } else {
         NewContainer();
@@ -194,7 +195,7 @@ void ContainerController::writeStarLabels() {
 }
 
 void ContainerController::writeBestTimeLabels() {
-    const float best = engine().prefs().getFloat(MentesName + "bestTime", 0.0f);
+    const float best = engine().prefs().getFloat(PreferenceKeys::bestTimeKey(MentesName));
     BestTimeTextString = TimeText::bestTimeForm(best);
     setLabel(Game_controller->bestTimeOnBoard,
              "<color=#9EFFF4>Best Time: <color=#FFFA00>" + BestTimeTextString);
@@ -558,7 +559,7 @@ void ContainerController::finish() {
         finishActivate->setActive(true);
     }
     // 5. Next time the toy opens assembled.
-    engine().prefs().setString(MentesName + kAssembledMark, kAssembledMark);
+    engine().prefs().setString(PreferenceKeys::kirakvaKey(MentesName), PreferenceKeys::kKirakva);
 }
 
 void ContainerController::ClearContainer() {

@@ -33,7 +33,6 @@ class ContainerController : public engine::Component {
     static constexpr int kNoRightFlight = 900;    // oldTurn while no right flight is under way
     static constexpr float kClearDelay = 0.4f;    // seconds from a right send to clearing `send`
     static constexpr float kReturnSpeed = 50.0f;  // units per second, relative to the ring
-    static constexpr const char* kAssembledMark = "kirakva";
     static constexpr const char* kHighlightLayer = "2DElem";
     static constexpr const char* kDefaultLayer = "Default";
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/CatalogueCategory.h"
+#include "data/PreferenceKeys.h"
 #include "data/SecureHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Files.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr auto kLive = catalogueCategories<PlayerData>();
 constexpr auto kDefault = catalogueCategories<FishingKnots>();
 constexpr std::size_t kThree = 0;
-
-// The digest of the save text in the preference store, and what it reads as while none is stored.
-constexpr std::string_view kHashKey = "HASH";
-constexpr std::string_view kNoHash = "NO_HASH_GENERATED";
 
 const char* const kSettingsFile = "settings.json";
 const char* const kSaveKeySetting = "saveKey";
@@ -148,18 +145,18 @@ std::optional<std::string> DataManager::ReadFromFile(const std::string& fileName
 }
 
 void DataManager::SaveHash(std::string_view saveText) {
-    engine().prefs().setString(kHashKey, SecureHelper::Hash(saveText));
+    engine().prefs().setString(PreferenceKeys::kHash, SecureHelper::Hash(saveText));
 }
 
 bool DataManager::VerifyHash(const std::optional<std::string>& saveText) {
     engine::Log& log = engine().log();
-    const std::string stored = engine().prefs().getString(kHashKey, kNoHash);
+    const std::string stored = engine().prefs().getString(PreferenceKeys::kHash, PreferenceKeys::kNoHash);
     // A file that does not unscramble to text matches no digest.
     if (saveText && SecureHelper::Hash(*saveText) == stored) {
         log.warning("Valid Hash, save accepted");
         return true;
     }
-    if (stored == kNoHash) {
+    if (stored == PreferenceKeys::kNoHash) {
         log.warning("No Hash stored, save accepted unchecked");
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
+#include "data/PreferenceKeys.h"
 #include "flow/TimeText.h"
 #include "menu/KnotMenuControl.h"
 #include "platform/audio/AudioClip.h"
@@ -40,10 +41,61 @@ constexpr std::size_t kFittedClip = 6;
 // Timeline indices.
 constexpr std::size_t kSendTimeline = 0;
 constexpr std::size_t kFinishCameraTimeline = 1;
+constexpr std::size_t kTimeBoardTimeline = 2;
+constexpr std::size_t kNoGradeTimeline = 3;
+constexpr std::size_t kBronzeTimeline = 4;
+constexpr std::size_t kSilverTimeline = 5;
+constexpr std::size_t kGoldTimeline = 6;
+constexpr std::size_t kDetailsOpenTimeline = 7;
+constexpr std::size_t kDetailsCloseTimeline = 8;
+
+// The time board's and the best-time label's lead-ins; the colour tags are the board's two colours.
+constexpr const char* kBoardTimePrefix = "<color=#9EFFF4>Time: ";
+constexpr const char* kBoardBestPrefix = "<color=#9EFFF4>Best Time: <color=#FFFA00>";
+constexpr const char* kNewBestPrefix = "Best Time: ";
+
+// The free look orbits the toy's front and one side, never round to its back.
+constexpr float kMinYturn = -30.0f;
+constexpr float kMaxYturn = 90.0f;
+
+// Where a finish emoji appears, how big, and for how long: beside the toy, in front of the cameras.
+constexpr glm::vec3 kEmojiPosition{-12.6f, 15.9f, -14.0f};
+constexpr float kEmojiScale = 10.0f;
+constexpr float kEmojiLifetime = 5.0f;
+
+// Grades by rank, 0 none to 3 gold, so that "already holds this grade or a better one" is one
+// comparison. Any other stored text ranks as none and so never keeps a grade from being stored.
+int gradeRank(std::string_view grade) {
+    if (grade == PreferenceKeys::kGold) {
+        return 3;
+    }
+    if (grade == PreferenceKeys::kSilver) {
+        return 2;
+    }
+    return grade == PreferenceKeys::kBronze ? 1 : 0;
+}
 
 void setActive(const engine::Ref<engine::Object>& object, bool active) {
     if (object) {
         object->setActive(active);
+    }
+}
+
+void setCameraActive(const engine::Ref<engine::VirtualCamera>& camera, bool active) {
+    if (camera) {
+        camera->object().setActive(active);
+    }
+}
+
+void setImage(const engine::Ref<engine::Image>& image, bool enabled) {
+    if (image) {
+        image->setEnabled(enabled);
+    }
+}
+
+void setLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (label) {
+        label->setText(text);
     }
 }
 
@@ -148,12 +200,8 @@ void GameController::start() {
 
     // 3. The check bar may report pieces; the details control starts closed.
     idcheck = true;
-    if (maciImage) {
-        maciImage->setEnabled(true);
-    }
-    if (Ximage) {
-        Ximage->setEnabled(false);
-    }
+    setImage(maciImage, true);
+    setImage(Ximage, false);
 
     // 4. Hints only on the very first start of the app.
     if (!tutorial && TutorialPanel) {
@@ -169,7 +217,11 @@ void GameController::start() {
 }
 
 void GameController::update() {
-    // 1. The free-look control comes with the finish presentation's cameras.
+    // 1. The orbit acts only once its camera is the one switched on, so a finish presentation still
+    //    running, or a play view, is never turned by the player's fingers.
+    if (freeLook && FreeLookCamera && FreeLookCamera->object().activeInHierarchy()) {
+        freeLookControl();
+    }
 
     // 2. Follow the check bar while no send runs; a running send keeps the index it started with.
     if (ContainerController* board = _container.get()) {
@@ -342,11 +394,13 @@ void GameController::ujkor() {
         bronzeTime = board->bronzeTime;
         silverTime = board->silverTime;
         goldTime = board->goldTime;
-        osztalyzat = engine().prefs().getString(board->MentesName + "osztalyzat");
+        osztalyzat = engine().prefs().getString(PreferenceKeys::osztalyzatKey(board->MentesName));
     }
 
-    // 5. The clock itself was stopped by whatever led here: a finish, a restart or a switch.
+    // 5. The clock itself was stopped by whatever led here: a finish, a restart or a switch. Each
+    //    attempt starts without mistakes (nothing counts them yet).
     _time = 0.0f;
+    mistake = 0;
 
     // 6. The board has started, so the menu may load a toy again.
     if (knotmenuController) {
@@ -360,13 +414,16 @@ void GameController::ujkor() {
 void GameController::Restart() {
     // 1. Without this the new copy would open assembled again.
     if (ContainerController* board = _container.get()) {
-        engine().prefs().setString(board->MentesName + "kirakva", "nincskirakva");
+        engine().prefs().setString(PreferenceKeys::kirakvaKey(board->MentesName),
+                                   PreferenceKeys::kNincsKirakva);
     }
 
-    // 2. The old copy goes at the end of this frame.
+    // 2. The old copy goes at the end of this frame, and a send still under way goes with it:
+    // its piece index and the frozen check bar belong to the old copy and must not reach the new.
     if (engine::Object* toy = engine().findWithTag(KnotMenuControl::kToyTag)) {
         engine().destroy(*toy);
     }
+    abandonSend();
 
     // 3.
     TimeStart = false;
@@ -390,20 +447,255 @@ void GameController::Restart() {
     CameraClear();
 }
 
+void GameController::abandonSend() {
+    cancelSequences();
+    idcheck = true;
+    boxagain = true;
+}
+
 void GameController::kilepes() {
     engine().service<engine::System>().quit();
 }
 
-// The grading and presentation steps are built with the grading panel and the cameras; until then
-// the finish passes through them.
-void GameController::TimeTable() {}
-void GameController::osztalyzas() {}
-void GameController::CameraClear() {}
-void GameController::OnlyFreeLookCamera() {}
-void GameController::CrateHappyEmojis() {}
-void GameController::detailsButton() {}
-void GameController::detailsButtonReset() {}
-void GameController::detailsButImmediately() {}
+// --- best time and grade -------------------------------------------------------------------------
+
+void GameController::TimeTable() {
+    ContainerController* board = _container.get();
+    if (!board) {
+        engine().log().error("GameController: TimeTable without a board");
+        return;
+    }
+    engine::Preferences& prefs = engine().prefs();
+    const std::string key = PreferenceKeys::bestTimeKey(board->MentesName);
+    const float stored = prefs.getFloat(key);  // 0: never finished
+    const float t = _time;
+
+    // 1. A first finish, or faster than the best. The attempt's own length picks the form for every
+    //    time written here, so a best time under a minute can show in the long form.
+    if (stored == 0.0f || t < stored) {
+        prefs.setFloat(key, t);
+        const std::string text = TimeText::chosenForm(t, t);
+        bestTimeNowString = text;
+        setLabel(ActualTimeOnBoard, kBoardTimePrefix + text);
+        setLabel(bestTimeOnBoard, kBoardBestPrefix + text);
+        setLabel(BestTimeText, kNewBestPrefix + text);
+    }
+
+    // 2. Not faster than the best read above; a first finish passes here as well and writes the same
+    //    board texts again. A tie is no new best. The interface's best-time label keeps its text.
+    if (t >= stored) {
+        const float best = prefs.getFloat(key);
+        bestTimeNowString = TimeText::chosenForm(t, t);
+        setLabel(ActualTimeOnBoard, kBoardTimePrefix + bestTimeNowString);
+        setLabel(bestTimeOnBoard, kBoardBestPrefix + TimeText::chosenForm(best, t));
+    }
+
+    // 3.
+    playTimeline(boardTimeDirector.get(), "boardTimeDirector", kTimeBoardTimeline, false);
+}
+
+void GameController::osztalyzas() {
+    ContainerController* board = _container.get();
+    if (!board) {
+        engine().log().error("GameController: osztalyzas without a board");
+        return;
+    }
+
+    // A mistake withholds every grade. Nothing counts mistakes, so today the time alone decides.
+    if (mistake > 0) {
+        playTimeline(osztalyzasDirektor.get(), "osztalyzasDirektor", kNoGradeTimeline, false);
+        return;
+    }
+
+    // Best grade first, so limits authored out of order still give the better grade. A limit is
+    // inclusive; a limit of 0 is never reached by a finished attempt.
+    struct Grade {
+        float limit;
+        std::string_view name;
+        std::size_t timeline;
+    };
+    const Grade grades[] = {
+        {goldTime, PreferenceKeys::kGold, kGoldTimeline},
+        {silverTime, PreferenceKeys::kSilver, kSilverTimeline},
+        {bronzeTime, PreferenceKeys::kBronze, kBronzeTimeline},
+    };
+    for (const Grade& grade : grades) {
+        if (_time > grade.limit) {
+            continue;
+        }
+        // The grade read at the start of the attempt decides, so a slower attempt never lowers it.
+        if (gradeRank(osztalyzat) < gradeRank(grade.name)) {
+            engine().prefs().setString(PreferenceKeys::osztalyzatKey(board->MentesName), grade.name);
+        }
+        playTimeline(osztalyzasDirektor.get(), "osztalyzasDirektor", grade.timeline, false);
+        return;
+    }
+}
+
+// --- cameras -----------------------------------------------------------------------------------
+
+void GameController::CameraClear() {
+    // 1. A finish presentation still running would switch cameras back on.
+    if (cameraController) {
+        cameraController->stop();
+    }
+
+    // 2. The play view alone.
+    setCameraActive(Focamera, true);
+    setCameraActive(Secondcamera, false);
+    setCameraActive(Thirdcamera, false);
+    setCameraActive(MovingLeftToRightCamrea, false);
+    setCameraActive(FreeLookCamera, false);
+
+    // 3. Without a focus point the cameras keep the targets they have.
+    if (engine::Object* focus = SecondFocus.get()) {
+        if (Secondcamera) {
+            Secondcamera->setLookAt(focus);
+        }
+        if (Thirdcamera) {
+            Thirdcamera->setLookAt(focus);
+        }
+    }
+
+    // 4. A finished toy is shown for looking at, not for playing.
+    ContainerController* board = _container.get();
+    if (board && engine().prefs().getString(PreferenceKeys::kirakvaKey(board->MentesName)) ==
+                     PreferenceKeys::kKirakva) {
+        OnlyFreeLookCamera();
+        setCover(false);
+    }
+}
+
+void GameController::OnlyFreeLookCamera() {
+    // 1.
+    if (cameraController) {
+        cameraController->stop();
+    }
+
+    // 2. Switched on last, the free-look camera leads even if another stayed on.
+    setCameraActive(Focamera, false);
+    setCameraActive(Secondcamera, false);
+    setCameraActive(Thirdcamera, false);
+    setCameraActive(MovingLeftToRightCamrea, false);
+    setCameraActive(FreeLookCamera, true);
+
+    // 3.
+    freeLook = true;
+}
+
+void GameController::freeLookControl() {
+    // 1. Each moving finger turns the pivot by its own sideways movement, clamped after every finger,
+    //    so the order of the fingers can matter at the ends of the orbit.
+    const float dt = engine().time().deltaTime;
+    for (const engine::Touch& touch : engine().input().touches()) {
+        if (touch.phase != engine::TouchPhase::Moved) {
+            continue;
+        }
+        Yturn += dt * horizontalSpeed * touch.deltaPosition.x;
+        if (Yturn >= kMaxYturn) {
+            Yturn = kMaxYturn;
+        } else if (Yturn <= kMinYturn) {
+            Yturn = kMinYturn;
+        }
+        if (freeLookForgo) {
+            freeLookForgo->transform().setLocalEulerAngles({0.0f, Yturn, 0.0f});
+        }
+    }
+
+    // 2. Wherever the orbit has taken it, the camera keeps the toy in the middle of the view.
+    if (SecondFocus && FreeLookCamera) {
+        FreeLookCamera->transform().lookAt(SecondFocus->transform().position());
+    }
+}
+
+// --- finish emojis -------------------------------------------------------------------------------
+
+void GameController::CrateHappyEmojis() {
+    // 1. The upper end of the draw is exclusive, hence the one added: every template can come up.
+    if (HappyEmojis.empty()) {
+        engine().log().error("GameController: HappyEmojis is empty");
+        return;
+    }
+    const int index = engine().random().range(0, maxHappyEmojis + 1);
+    const auto entry = static_cast<std::size_t>(index);
+    if (index < 0 || entry >= HappyEmojis.size() || !HappyEmojis[entry]) {
+        engine().log().error("GameController: HappyEmojis has no entry " + std::to_string(index));
+        return;
+    }
+
+    // 2. A new root object, so the emoji is placed in the world and not under the template's parent.
+    engine::Object& emoji = engine().instantiate(*HappyEmojis[entry]);
+    emoji.transform().setPosition(kEmojiPosition);
+    emoji.transform().setRotation(transform().rotation());
+
+    // 3.
+    emoji.transform().setLocalScale(kEmojiScale);
+    // The templates wait switched off in the room; a copy is there to be seen.
+    emoji.setActive(true);
+
+    // 4.
+    engine().destroy(emoji, kEmojiLifetime);
+}
+
+// --- the details panel ---------------------------------------------------------------------------
+
+void GameController::detailsButton() {
+    // Open: the close icon shows.
+    if (Ximage && Ximage->enabled()) {
+        if (!playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsCloseTimeline)) {
+            return;
+        }
+        showDetailsClosed();
+        return;
+    }
+    // Closed: the bear icon shows. With neither icon on, the control is in no state to toggle.
+    if (maciImage && maciImage->enabled()) {
+        if (!playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsOpenTimeline)) {
+            return;
+        }
+        setImage(maciImage, false);
+        setImage(buttonImage, false);
+        setImage(Ximage, true);
+    }
+}
+
+void GameController::detailsButtonReset() {
+    // 1. Asked before anything plays, since closing changes the player's timeline.
+    const bool wasOpen = detailsPanelOpen();
+
+    // 2.
+    if (knotmenuController) {
+        setActive(knotmenuController->detailsButton, false);
+    }
+
+    // 3.
+    if (wasOpen) {
+        showDetailsClosed();
+        playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsCloseTimeline);
+    }
+}
+
+void GameController::detailsButImmediately() {
+    if (!detailsPanelOpen()) {
+        return;
+    }
+    if (!playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsCloseTimeline)) {
+        return;
+    }
+    showDetailsClosed();
+}
+
+bool GameController::detailsPanelOpen() const {
+    // The panel's player remembers what it played last: the opening timeline means it is open.
+    return detailsPanelDirector && kDetailsOpenTimeline < anim.size() && anim[kDetailsOpenTimeline] &&
+           detailsPanelDirector->timeline() == anim[kDetailsOpenTimeline];
+}
+
+void GameController::showDetailsClosed() {
+    setImage(maciImage, true);
+    setImage(Ximage, false);
+    setImage(buttonImage, true);
+}
 
 void GameController::leadOutGradingPanel() {
     if (!osztalyzoPanel) {
@@ -455,7 +747,8 @@ bool GameController::playTimeline(engine::TimelinePlayer* player, const char* pl
         return false;
     }
     if (!player) {
-        // The finish presentation's players may not be in the room yet; the flow goes on without them.
+        // Without a presentation player the results are still stored; the gap was reported at the
+        // start step.
         if (!required) {
             return true;
         }
@@ -478,6 +771,27 @@ void GameController::reportMissingReferences() {
         {"TutorialSwipe", static_cast<bool>(TutorialSwipe)},
         {"Boxbutton", static_cast<bool>(Boxbutton)},
         {"kilepesButton", static_cast<bool>(kilepesButton)},
+        {"ActualTimeOnBoard", static_cast<bool>(ActualTimeOnBoard)},
+        {"bestTimeOnBoard", static_cast<bool>(bestTimeOnBoard)},
+        {"BestTimeText", static_cast<bool>(BestTimeText)},
+        {"egyCsillagText", static_cast<bool>(egyCsillagText)},
+        {"ketCsillagText", static_cast<bool>(ketCsillagText)},
+        {"haromCsillagText", static_cast<bool>(haromCsillagText)},
+        {"boardTimeDirector", static_cast<bool>(boardTimeDirector)},
+        {"osztalyzasDirektor", static_cast<bool>(osztalyzasDirektor)},
+        {"osztalyzoPanel", static_cast<bool>(osztalyzoPanel)},
+        {"freeLookForgo", static_cast<bool>(freeLookForgo)},
+        {"cameraController", static_cast<bool>(cameraController)},
+        {"takaroanim", static_cast<bool>(takaroanim)},
+        {"Focamera", static_cast<bool>(Focamera)},
+        {"Secondcamera", static_cast<bool>(Secondcamera)},
+        {"Thirdcamera", static_cast<bool>(Thirdcamera)},
+        {"MovingLeftToRightCamrea", static_cast<bool>(MovingLeftToRightCamrea)},
+        {"FreeLookCamera", static_cast<bool>(FreeLookCamera)},
+        {"detailsPanelDirector", static_cast<bool>(detailsPanelDirector)},
+        {"maciImage", static_cast<bool>(maciImage)},
+        {"Ximage", static_cast<bool>(Ximage)},
+        {"buttonImage", static_cast<bool>(buttonImage)},
     };
     for (const auto& [name, present] : required) {
         if (!present) {
@@ -487,6 +801,9 @@ void GameController::reportMissingReferences() {
     if (anim.size() < kTimelineEntries) {
         engine().log().error("GameController: anim holds " + std::to_string(anim.size()) +
                              " timelines, the room needs " + std::to_string(kTimelineEntries));
+    }
+    if (HappyEmojis.empty()) {
+        engine().log().error("GameController: HappyEmojis holds no emoji, the room needs at least one");
     }
     if (audio_clips.size() < kClipEntries) {
         engine().log().error("GameController: audio_clips holds " + std::to_string(audio_clips.size()) +

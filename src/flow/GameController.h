@@ -46,19 +46,21 @@ class GameController : public engine::Component {
     void Finish();                   // the last piece was sent: stop the clock, present the result
     void ujkor();                    // new attempt: a board has just started
     void Restart();                  // rebuild the loaded toy from scratch
-    void kilepes();                  // quit the app
+    // Drops a send still under way, for a toy that is about to be replaced (restart, another toy).
+    void abandonSend();
+    void kilepes();  // quit the app
 
     // --- best time and grade ---------------------------------------------------------------------
     void TimeTable();   // best-time step of the finish
     void osztalyzas();  // grading step of the finish
 
     // --- cameras, effects and the details panel -------------------------------------------------
-    void CameraClear();
-    void OnlyFreeLookCamera();
-    void CrateHappyEmojis();
-    void detailsButton();
-    void detailsButtonReset();
-    void detailsButImmediately();
+    void CameraClear();            // the play view, or the free look for a toy already finished
+    void OnlyFreeLookCamera();     // the free-look view alone
+    void CrateHappyEmojis();       // one finish emoji ("create"), called by the finish presentation
+    void detailsButton();          // open or close the details panel
+    void detailsButtonReset();     // close it if open and hide the menu's details control
+    void detailsButImmediately();  // close it if open
 
     // --- flow fields, in their documented order ------------------------------------------------
     engine::Ref<ContainerController> _container;  // board of the loaded toy; set by the board
@@ -91,7 +93,7 @@ class GameController : public engine::Component {
     float silverTime = 0.0f;
     float goldTime = 0.0f;
     std::string osztalyzat;  // "grade": the toy's stored grade as read at the start of the attempt
-    int mistake = 0;
+    int mistake = 0;         // a count above 0 withholds the grade; nothing raises it
     std::string bestTimeNowString;
     engine::Ref<engine::Label> ActualTimeOnBoard;
     engine::Ref<engine::Label> bestTimeOnBoard;
@@ -106,8 +108,8 @@ class GameController : public engine::Component {
     bool Csillagokkivezetes = false;             // "leading the stars out": the panel is parking
 
     // --- camera, cover and effect fields -------------------------------------------------------
-    engine::Ref<engine::Object> SecondFocus;  // optional focus point of the loaded toy
-    engine::Ref<engine::Object> freeLookForgo;
+    engine::Ref<engine::Object> SecondFocus;    // optional focus point of the loaded toy
+    engine::Ref<engine::Object> freeLookForgo;  // pivot of the free look ("forgó": pivot)
     engine::Ref<engine::TimelinePlayer> cameraController;
     engine::Ref<engine::Animator> takaroanim;  // the cover ("takaro")
     engine::Ref<engine::VirtualCamera> Focamera;
@@ -116,14 +118,14 @@ class GameController : public engine::Component {
     engine::Ref<engine::VirtualCamera> MovingLeftToRightCamrea;
     engine::Ref<engine::VirtualCamera> FreeLookCamera;
     std::vector<engine::Ref<engine::Object>> HappyEmojis;
-    int maxHappyEmojis = 0;
-    bool freeLook = false;
-    float horizontalSpeed = 5.0f;
-    float Yturn = 0.0f;
+    int maxHappyEmojis = 0;        // index of the last template, set at the start step
+    bool freeLook = false;         // the free-look touch control may act
+    float horizontalSpeed = 5.0f;  // degrees of orbit per pixel of finger movement and second
+    float Yturn = 0.0f;            // orbit of the pivot in degrees, kept within -30..90; kept across toys
     engine::Ref<engine::TimelinePlayer> detailsPanelDirector;
-    engine::Ref<engine::Image> maciImage;
-    engine::Ref<engine::Image> Ximage;
-    engine::Ref<engine::Image> buttonImage;
+    engine::Ref<engine::Image> maciImage;    // bear ("maci") icon: shown while the details panel is closed
+    engine::Ref<engine::Image> Ximage;       // close icon: shown while it is open
+    engine::Ref<engine::Image> buttonImage;  // the control's background, shown with the bear
 
     // Entries the scene must fill: the timeline list and the sound list.
     static constexpr std::size_t kTimelineEntries = 9;
@@ -132,7 +134,10 @@ class GameController : public engine::Component {
   private:
     void reportMissingReferences();
     void updateTutorialHints(int turn);
+    void freeLookControl();
     void leadOutGradingPanel();
+    bool detailsPanelOpen() const;
+    void showDetailsClosed();
     void setCover(bool in);
     bool playClip(std::size_t index);
     // Plays anim[index] on the player; false, logged, when the entry or a required player is missing.

@@ -1,30 +1,38 @@
 #include "flow/TimeText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
-// A non-negative number padded with zeros to at least `digits` digits.
+// An integer padded with zeros to at least `digits` digits; a negative one gets its minus in front of
+// the padded digits ("-07"), so each part of a negative time carries its own sign.
 std::string padded(long long value, int digits) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%0*lld", digits, value);
+    if (value < 0) {
+        std::snprintf(buffer, sizeof buffer, "-%0*lld", digits, -value);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%0*lld", digits, value);
+    }
     return buffer;
 }
 
-// The clock parts are all zero or all of one sign; the sign is written once, in front, so a negative
-// time reads "-07.500 s" rather than with a minus inside every part.
-const char* sign(const TimeText::Split& s) {
-    return s.totalMilliseconds < 0 ? "-" : "";
-}
+// Far beyond any clock, and still clear of the ends of the integer it is converted to.
+constexpr double kMaxMilliseconds = 9.0e18;
 
 }  // namespace
 
 TimeText::Split TimeText::split(float seconds) {
     // Widened first: a float times 1000 would already have lost the millisecond it is rounded to.
-    const double scaled = static_cast<double>(seconds) * 1000.0;
+    double scaled = static_cast<double>(seconds) * 1000.0;
+    // Converting a value the integer cannot hold is undefined; no clock reaches these, so they
+    // only have to give some text rather than any behaviour at all.
+    if (std::isnan(scaled)) {
+        scaled = 0.0;
+    }
+    scaled = std::clamp(scaled, -kMaxMilliseconds, kMaxMilliseconds);
     Split s;
     s.totalMilliseconds = static_cast<std::int64_t>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
     s.hours = static_cast<int>((s.totalMilliseconds / 3600000) % 24);
@@ -38,19 +46,18 @@ std::string TimeText::runningClock(float seconds) {
     if (!(seconds < 60.0f)) {
         return ">";
     }
-    const Split s = split(seconds);
-    return sign(s) + padded(std::llabs(s.seconds), 2);
+    return padded(split(seconds).seconds, 2);
 }
 
 std::string TimeText::shortForm(float seconds) {
     const Split s = split(seconds);
-    return sign(s) + padded(std::llabs(s.seconds), 2) + "." + padded(std::llabs(s.milliseconds), 2) + " s";
+    return padded(s.seconds, 2) + "." + padded(s.milliseconds, 2) + " s";
 }
 
 std::string TimeText::longForm(float seconds) {
     const Split s = split(seconds);
-    return sign(s) + padded(std::llabs(s.minutes), 1) + " m : " + padded(std::llabs(s.seconds), 2) +
-           " s : " + padded(std::llabs(s.milliseconds), 2) + " ms";
+    return padded(s.minutes, 1) + " m : " + padded(s.seconds, 2) + " s : " + padded(s.milliseconds, 2) +
+           " ms";
 }
 
 std::string TimeText::chosenForm(float seconds, float chooser) {

@@ -11,7 +11,9 @@ class TimeText {
     // A time brought to whole milliseconds (halves away from zero) and cut into clock parts. Hours
     // wrap at a day and minutes at an hour, as a clock face would show them; the texts below never
     // show hours, so an hour-long attempt reads as its minutes past the hour. A negative time gives
-    // parts that are all zero or negative.
+    // parts that are all zero or negative, and each part is written with its own sign (-7.5 s reads
+    // "-07.-500 s"): no clock runs backwards, so the texts only need to stay well-formed for one.
+    // A time beyond any clock (or not a number) is held to a finite count of milliseconds.
     struct Split {
         std::int64_t totalMilliseconds = 0;
         int hours = 0;

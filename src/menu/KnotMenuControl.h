@@ -1,37 +1,151 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "data/AssetRef.h"
+#include "data/FishingKnots.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
+class Button;
+class Canvas;
+class ColorGradient;
+class Label;
+class Label3D;
 class Object;
-}
+class ScrollView;
+class Sprite;
+class Timeline;
+class TimelinePlayer;
+}  // namespace engine
 
+class DataManager;
 class GameController;
 
-// The toy menu ("knot menu"). For now it does what the room needs to play: it decides at creation
-// whether this is a first start (for the tutorial), loads the last toy at the scene start and offers
-// the plain model load that the puzzle controller's restart uses.
+// The toy menu ("knot menu") over the room: start-up (first or later start of the app), the category
+// list, the toy lists with their medals and scroll memory, loading and switching toys, the language and
+// description panels and the links. Its panels move by timelines of the scene; the component starts
+// them, switches objects on and off and fills the list container with copies of button templates.
 class KnotMenuControl : public engine::Component {
     ENGINE_COMPONENT(KnotMenuControl)
   public:
     void describe(engine::Fields& f) override;
     void awake() override;
     void start() override;
+    void onDisable() override;
 
+    // --- start-up and the category list ------------------------------------------------------
+    void Initalization(bool fs);  // fs: the save file existed (a later start)
+    void languageSetup(const std::string& newlanguage);
+    void CategoryListLoad();
+    void BackFromCategory();        // the back button closes the menu
+    void BackToCategoryFromMenu();  // the language panel goes, the back button closes the menu again
+    void KnotMenuOpen();
+
+    // --- toy lists ----------------------------------------------------------------------------
+    void Toys3Load();
+    void Toys5Load();
+    void Toys7Load();
+    void ShowActualButton();        // marks the loaded toy's button green
+    void SetScrollPos(float spos);  // the list's position again 0.05 s later, once the list has settled
+
+    // --- loading toys ---------------------------------------------------------------------------
     void SimpleLoadJatek(const std::string& jateknev);  // create the toy ("jatek") of that model name
     void FirstLoadToy(const std::string& name);         // the toy of the scene start
+    void LoadCsomo(const std::string& name);            // switch to the chosen toy ("csomó": knot)
+    void ImmediatelyBacktoKnots();                      // close the menu at once and show the toy
+
+    // --- panels and links ---------------------------------------------------------------------
+    void LanguagePanelIn();
+    void LanguagePanelOut();
+    void Leiras(const std::string& key);  // fill the description ("leírás") panel; key is not used
+    void LeirasBackPanel();
+    void Homepage();
+    void MoreApps();
+    void Reviews();
 
     // Where the toy models live, under the assets root.
     static constexpr const char* kModelFolder = "Jatekok";
+    // Where the toy pictures live, and the kind of file they are.
+    static constexpr const char* kPictureFolder = "JatekKepek";
+    static constexpr const char* kPictureExtension = ".png";
     static constexpr const char* kDefaultToy = "elephant";
+    static constexpr const char* kDefaultLanguage = "en";
     static constexpr const char* kToyTag = "newToy";  // carried by the root of every toy model
 
+    // Entries of `anim`, as the scene fills it.
+    static constexpr std::size_t kMenuOpen = 0;
+    static constexpr std::size_t kMenuClose = 1;
+    static constexpr std::size_t kDescriptionClose = 3;
+    static constexpr std::size_t kLanguageIn = 4;
+    static constexpr std::size_t kLanguageOut = 5;
+    static constexpr std::size_t kMenuCloseNow = 6;
+    static constexpr std::size_t kStartAnimation = 9;
+    static constexpr std::size_t kTimelineEntries = 10;
+
+    // --- fields, in their documented order ------------------------------------------------------
+    engine::Ref<engine::Label3D> knotname;  // the toy's name standing in the room
+    engine::Ref<DataManager> datamanager;   // found at creation
     engine::Ref<GameController> _gameController;
+    engine::Ref<engine::TimelinePlayer> _director;        // on this object, taken at the start step
+    engine::Ref<engine::TimelinePlayer> _director2;       // the language panel in and out
+    engine::Ref<engine::TimelinePlayer> _director3;       // replays its own timeline whenever a list is built
+    engine::Ref<engine::TimelinePlayer> _director4;       // the menu open and closed
+    std::vector<std::shared_ptr<engine::Timeline>> anim;  // by the fixed entries above
+    engine::Ref<engine::Label> knotnameText;              // title of the description panel
     std::string oldname;                  // model name of the toy loaded last; "" until the first load
     engine::Ref<engine::Object> oldknot;  // the previous toy's root, as last found by its tag
-    bool loadpossible = false;            // a toy may be loaded now
-    bool _directory = false;              // the save file existed at creation: not a first start
+    engine::Ref<engine::Object> languagePanel;
+    bool loadpossible = false;                   // a toy may be loaded now
+    engine::Ref<engine::Object> knotsContainer;  // parent of every list button
+    engine::Ref<engine::Object> backToknotBtn;   // back to the toy; its action is the scene's
+    engine::Ref<engine::ScrollView> scroll_rect;
+    engine::Ref<engine::Button> backBtn;
+    engine::Ref<engine::Button> defaultButton;  // template of the toy buttons
+    engine::Ref<engine::Button> categoryButton;
+    engine::Ref<engine::Button> ReviewsButton;
+    std::shared_ptr<engine::ColorGradient> gradCategory;  // of the category names
+    std::shared_ptr<engine::ColorGradient> gradFishing;   // of the toy names
+    AssetRef<FishingKnots> categoryList;                  // only its category names are read
+    std::vector<engine::Ref<engine::Button>> buttons;     // what the list container holds now
+    std::int32_t _index = 0;                              // position while a toy list is built
+    bool _directory = false;                    // the save file existed at creation: not a first start
+    engine::Ref<engine::Object> kezdoanimacio;  // the start animation ("kezdő animáció"), with its player
+    engine::Ref<engine::Canvas> myCanvas;
+    std::vector<std::shared_ptr<engine::Sprite>> categorySprite;  // by position in the category list
+    engine::Ref<engine::Object> detailsButton;  // the puzzle screen's details control; the menu only hides it
+
+  private:
+    struct ToyList;
+    struct ListState;
+
+    // The toy lists of the first three categories, by the position of their category button.
+    static const ToyList kToyLists[3];
+
+    void prepareStartAnimation();
+    void reportMissingReferences();
+
+    void addCategoryButton(std::size_t position, const std::string& name);
+    void closeMenu();  // the back button's action on the category list
+    void loadToyList(const ToyList& list);
+    void addToyButton(const ToyList& list, const std::shared_ptr<const ListState>& state,
+                      const std::string& model, const std::string& shown, const std::string& picture);
+    // The action of a toy button: remember where the list stands, then load the toy.
+    void chooseToy(const ToyList& list, const ListState& state, const std::string& name);
+    // The whole picture of a toy, or null (logged) when the name is refused or the picture is missing.
+    std::shared_ptr<engine::Sprite> toyPicture(const std::string& picture);
+    bool modelExists(const std::string& name);
+
+    // Removes every list button and forgets them.
+    void clearButtons();
+    // A copy of the template as the last child of the list container, switched on and listed.
+    engine::Button* copyIntoList(engine::Button& templateButton);
+    // Plays anim[entry] on the player; false, logged, when either is missing.
+    bool playAnim(engine::TimelinePlayer* player, const char* playerName, std::size_t entry);
+    void setScrolling(bool on);
 };

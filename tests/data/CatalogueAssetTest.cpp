@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameComponents.h"
+#include "board/ContainerController.h"
 #include "data/CatalogueCategory.h"
 #include "data/DataManager.h"
 #include "data/SaveFile.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/storage/Resources.h"
 #include "support/TestEngine.h"
 
 using engine::Json;
@@ -32,6 +34,32 @@ TEST(CatalogueAssetTest, TheRoomsDataManagerHasTheShippedCatalogue) {
         SCOPED_TRACE(category.prefix);
         EXPECT_EQ((*catalogue.*category.Name).size(), (*catalogue.*category.Prefab_name).size());
         EXPECT_EQ((*catalogue.*category.Texture_name).size(), (*catalogue.*category.Prefab_name).size());
+    }
+}
+
+// Every toy the catalogue offers can be opened: its model loads as a toy whose save name is its
+// model name (the menu reads the grade under the model name), and its picture is shipped.
+TEST(CatalogueAssetTest, EveryShippedToyHasItsModelAndItsPicture) {
+    TestEngine engine;
+    registerGameComponents(engine->registry());
+    ASSERT_TRUE(engine->loadScene("Menu"));
+    const AssetRef<FishingKnots>& catalogue = DataManager::instance(*engine)->fishing_defaultList;
+    ASSERT_TRUE(catalogue);
+    for (const auto& category : catalogueCategories<FishingKnots>()) {
+        const auto& models = *catalogue.*category.Prefab_name;
+        const auto& pictures = *catalogue.*category.Texture_name;
+        for (std::size_t i = 0; i < models.size() && i < pictures.size(); ++i) {
+            SCOPED_TRACE(models[i]);
+            engine::Object* toy = engine->instantiateModel("Jatekok", models[i]);
+            ASSERT_NE(toy, nullptr);
+            EXPECT_EQ(toy->tag(), "newToy");
+            auto* board = toy->getComponent<ContainerController>();
+            ASSERT_NE(board, nullptr);
+            EXPECT_EQ(board->MentesName, models[i]);
+            EXPECT_TRUE(std::filesystem::is_regular_file(engine->resources().root() / "JatekKepek" /
+                                                         (pictures[i] + ".png")));
+            engine->destroy(*toy);
+        }
     }
 }
 

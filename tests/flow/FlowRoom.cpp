@@ -17,13 +17,17 @@ FlowRoom::FlowRoom(std::uint32_t seed) : engine_(FLOW_TEST_ASSETS, seed) {
 void FlowRoom::open(const std::string& toy, bool firstStart) {
     engine().prefs().setString("toys", toy);
     if (!firstStart) {
-        engine().files().writeText(engine().files().persistentDataDir() / "player.txt", "{}");
+        markLaterStart();
     }
     ASSERT_TRUE(engine().loadScene("Room"));
     controller_ = engine().find<GameController>();
     ASSERT_NE(controller_, nullptr);
     // Frame 1 starts the scene, whose menu creates the toy; frame 2 starts the toy's board.
     step(2);
+}
+
+void FlowRoom::markLaterStart() {
+    engine().files().writeText(engine().files().persistentDataDir() / "player.txt", "{}");
 }
 
 KnotMenuControl& FlowRoom::menu() const {

@@ -25,6 +25,9 @@ class FlowRoom {
     // Loads the room and runs until the toy's board has started. `firstStart` leaves no save file,
     // which turns the tutorial on.
     void open(const std::string& toy = "tiny", bool firstStart = true);
+    // Leaves a save file, so the next scene start is a later start: the menu then keeps the store,
+    // where a first start would clear it.
+    void markLaterStart();
 
     engine::Engine& engine() { return engine_.get(); }
     testing_support::TestEngine& test() { return engine_; }

@@ -10,7 +10,6 @@
 #include "platform/timeline/Animator.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Label.h"
 
 using flow_testing::FlowRoom;
@@ -289,32 +288,6 @@ TEST(GameControllerFinish, AMissingEntryStopsTheFinishWhereItIsMet) {
     }
 }
 
-TEST(GameControllerNewAttempt, LeadsAGradingPanelLeftInViewBackToItsParking) {
-    FlowRoom room;
-    room.open();
-    GameController& gc = room.controller();
-    engine::Object& panel = room.engine().createObject("GradingPanel");
-    panel.transform().setLocalPosition({30.0f, 402.0f, 7.0f});
-    auto& fade = panel.addComponent<engine::FadeGroup>();
-    fade.setAlpha(1.0f);
-    gc.osztalyzoPanel = engine::Ref<engine::Object>(panel.shared_from_this());
-    gc.cvgroup = engine::Ref<engine::FadeGroup>(panel.getComponentShared<engine::FadeGroup>());
-
-    gc.ujkor();
-    EXPECT_TRUE(gc.Csillagokkivezetes);
-    room.step(60);  // 5 units a frame, whatever the frame time; the fade takes half a second
-    EXPECT_EQ(panel.transform().localPosition(), glm::vec3(30.0f, 702.0f, 0.0f));
-    EXPECT_NEAR(fade.alpha(), 0.0f, 1e-6f);
-    room.step(60);  // ceil(598 / 5) = 120 frames in all
-    EXPECT_EQ(panel.transform().localPosition().y, 1000.0f);
-    EXPECT_TRUE(gc.Csillagokkivezetes);
-    room.step();
-    EXPECT_FALSE(gc.Csillagokkivezetes);
-
-    gc.ujkor();  // parked: nothing to lead out
-    EXPECT_FALSE(gc.Csillagokkivezetes);
-}
-
 TEST(GameControllerRestart, StoresNotAssembledAndBuildsAFreshToy) {
     // Also for a toy that was never finished: the mark is written all the same.
     for (const bool finished : {false, true}) {
@@ -353,6 +326,26 @@ TEST(GameControllerRestart, StoresNotAssembledAndBuildsAFreshToy) {
         room.stepFor(0.5f);
         EXPECT_EQ(room.controller()._time, 0.0f);  // stopped until the new first send
     }
+}
+
+TEST(GameControllerRestart, ASendUnderWayDoesNotReachTheFreshToy) {
+    FlowRoom room;
+    room.open();
+    room.pieceEntersBar(room.board()->turn);
+    room.controller().Boxolas();
+    room.step();  // 0.01 s: the board has not been handed the piece yet
+    room.controller().Restart();
+    room.step();
+    ContainerController* fresh = room.board();
+    ASSERT_NE(fresh, nullptr);
+    // The fresh check bar reports its piece at once, and the old send never lands on it.
+    room.pieceEntersBar(1);
+    EXPECT_EQ(fresh->id, 1);
+    room.stepFor(0.5f);
+    EXPECT_EQ(fresh->turn, 0);
+    EXPECT_FALSE(fresh->firstTouch);
+    EXPECT_FALSE(room.controller().TimeStart);
+    EXPECT_TRUE(room.controller().boxagain);
 }
 
 TEST(GameControllerStart, SetsUpTheControlsAndKeepsHintsOnlyOnAFirstStart) {

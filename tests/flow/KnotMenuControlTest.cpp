@@ -9,6 +9,7 @@ namespace {
 
 TEST(KnotMenuControl, TheSceneStartLoadsTheLastToyAndAllowsTheNextLoadOnceItsBoardStarted) {
     FlowRoom room;
+    room.markLaterStart();  // a first start clears the store once the toy is loaded
     room.engine().prefs().setString("toys", "tiny");
     ASSERT_TRUE(room.engine().loadScene("Room"));
     room.step();  // the scene starts: the menu creates the toy
@@ -40,6 +41,7 @@ TEST(KnotMenuControl, ALoadOfAMissingOrEscapingNameCreatesNothing) {
 TEST(KnotMenuControl, AStoredToyThatCannotLoadFallsBackToTheDefaultToy) {
     // The test room ships no elephant, so the fallback is seen as the attempt to load it.
     FlowRoom room;
+    room.markLaterStart();
     room.engine().prefs().setString("toys", "gone");
     ASSERT_TRUE(room.engine().loadScene("Room"));
     room.step();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <set>
 
 #include "app/Console.h"
@@ -56,6 +58,54 @@ class ElephantPlaythrough : public ::testing::Test {
 
     void send() { run("call GameController GameController Boxolas"); }
 
+    // Where an object stands on the ring, in degrees from +z toward +x around the ring's centre.
+    double ringAngle(const std::string& path) {
+        const Json at = run("get " + path + " Object position")["position"];
+        const Json centre = run("get elephant/RingCenter Object position")["position"];
+        return std::atan2(at[0].get<double>() - centre[0].get<double>(),
+                          at[2].get<double>() - centre[2].get<double>()) *
+               180.0 / std::numbers::pi;
+    }
+
+    // Turns the ring so that ring piece `piece` stops in the check bar, always in the same number of
+    // frames: the drag's length, not its duration, follows the turn needed, so an attempt takes the
+    // same game time however the ring was scattered. The turn per frame stays below a fifth of a slot,
+    // so a piece never leaves the bar in the step its neighbour enters it.
+    void turnIntoBar(int piece, float dt) {
+        const std::string path = board("szetszortJatekdarabok")["szetszortJatekdarabok"][piece];
+        double turn = std::remainder(ringAngle(path) - ringAngle("Ellenorzosav"), 360.0);
+        const double speed = run("get elephant TouchControl horizontalSpeed")["horizontalSpeed"];
+        // The ring centre turns by minus the accumulated drag: dragging right moves pieces back.
+        const double dx = turn / (kTurnFrames * dt * speed);
+        run("drag " + std::to_string(dx) + " 0 " + std::to_string(kTurnFrames));
+        run("step 4");  // the bar reports the piece; the controller takes its index over
+    }
+
+    // One attempt at the elephant with every frame 1/64 s long, which float sums exactly. Between two
+    // sends: `wait` frames, a turn of kTurnFrames + 2 frames, 4 frames. The clock counts from the first
+    // send's hand-over to the last one's, both 3 frames after their send, so the attempt takes
+    // 2 × (wait + kTurnFrames + 6) frames.
+    void playAttempt(int wait) {
+        run("dt 0.015625");
+        turnIntoBar(0, kFrame);
+        for (int piece = 0; piece < 3; ++piece) {
+            if (piece > 0) {
+                run("step " + std::to_string(wait));
+                turnIntoBar(piece, kFrame);
+            }
+            const Json b = board("id turn ellenorzosavAktiv");
+            ASSERT_TRUE(b["ellenorzosavAktiv"].get<bool>()) << "piece " << piece;
+            ASSERT_EQ(b["id"], piece);
+            send();
+        }
+        run("step 10");
+    }
+
+    std::string labelText(const std::string& path) { return run("get " + path + " Label text")["text"]; }
+
+    static constexpr float kFrame = 1.0f / 64.0f;
+    static constexpr int kTurnFrames = 30;
+
     testing_support::TestEngine engine_{TOYRING_ASSETS, 7};
     Console console_;
 };
@@ -109,6 +159,59 @@ TEST_F(ElephantPlaythrough, SolvesTheElephant) {
     run("step 30");
     EXPECT_EQ(controller("_time")["_time"], c["_time"]);  // stopped
     EXPECT_EQ(run("prefs")["prefs"]["elephantkirakva"], "kirakva");
+}
+
+TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
+    const std::string board = "Canvas/osztalyzoPanel/TimeBoard/";
+    // 2 × (24 + 30 + 6) frames of 1/64 s: 1.875 s, well inside the elephant's gold limit of 15 s.
+    playAttempt(24);
+    EXPECT_EQ(controller("_time")["_time"], 1.875);
+    Json prefs = run("prefs")["prefs"];
+    EXPECT_EQ(prefs["elephantbestTime"], 1.875);
+    EXPECT_EQ(prefs["elephantosztalyzat"], "gold");
+    EXPECT_EQ(labelText(board + "ActualTimeOnBoard"), "<color=#9EFFF4>Time: 01.875 s");
+    EXPECT_EQ(labelText(board + "bestTimeOnBoard"), "<color=#9EFFF4>Best Time: <color=#FFFA00>01.875 s");
+    EXPECT_EQ(labelText("Canvas/DetailsPanel/BestTimeText"), "Best Time: 01.875 s");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel/Stars TimelinePlayer playableAsset")["playableAsset"],
+              "timelines/grade_gold.json");
+
+    // The finish camera tour ends in the free look, which the player's finger then turns.
+    run("step 420");
+    EXPECT_EQ(run("get MainCamera Camera activeVirtualCamera")["activeVirtualCamera"],
+              "Cameras/FreeLookForgo/FreeLookCamera");
+    run("dt 0.02");
+    run("drag 100 0 1");  // 0.02 s × 5 × 100 px
+    EXPECT_NEAR(controller("Yturn")["Yturn"].get<double>(), 10.0, 1e-4);
+
+    // The restarted toy starts with the best time as the board writes it, with a small t.
+    run("press Canvas/RestartButton");
+    run("step 3");
+    EXPECT_EQ(labelText("Canvas/DetailsPanel/BestTimeText"), "Best time: 01.875 s");
+    EXPECT_EQ(run("get MainCamera Camera activeVirtualCamera")["activeVirtualCamera"], "Cameras/Focamera");
+    // The new attempt leads the grading panel out of view: (1000 − 260) / 5 frames, fading as it goes.
+    run("step 200");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
+              Json({0.0, 1000.0, 0.0}));
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
+
+    // 2 × (664 + 30 + 6) frames: 21.875 s, a silver time.
+    playAttempt(664);
+    EXPECT_EQ(controller("_time")["_time"], 21.875);
+    prefs = run("prefs")["prefs"];
+    EXPECT_EQ(prefs["elephantbestTime"], 1.875);
+    EXPECT_EQ(prefs["elephantosztalyzat"], "gold");
+    EXPECT_EQ(labelText(board + "ActualTimeOnBoard"), "<color=#9EFFF4>Time: 21.875 s");
+    EXPECT_EQ(labelText(board + "bestTimeOnBoard"), "<color=#9EFFF4>Best Time: <color=#FFFA00>01.875 s");
+    EXPECT_EQ(labelText("Canvas/DetailsPanel/BestTimeText"), "Best time: 01.875 s");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel/Stars TimelinePlayer playableAsset")["playableAsset"],
+              "timelines/grade_silver.json");
+
+    // Nothing the puzzle controller or its timelines need was missing from the room along the way.
+    const Json logged = run("log");
+    for (const Json& line : logged["log"]) {
+        const std::string text = line["text"];
+        EXPECT_FALSE(text.starts_with("GameController") || text.starts_with("timelines/")) << text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "flow/TimeText.h"
 
 namespace {
@@ -22,10 +24,13 @@ const TextCase kTexts[] = {
     {60.0f, ">", "00.00 s", "1 m : 00 s : 00 ms"},
     {70.0f, ">", "10.00 s", "1 m : 10 s : 00 ms"},
     {83.25f, ">", "23.250 s", "1 m : 23 s : 250 ms"},
-    {3725.5f, ">", "05.500 s", "2 m : 05 s : 500 ms"},     // hours never show
-    {0.0625f, "00", "00.63 s", "0 m : 00 s : 63 ms"},      // an exact half rounds up
-    {-0.0625f, "-00", "-00.63 s", "-0 m : 00 s : 63 ms"},  // ... and away from zero below it
-    {-7.5f, "-07", "-07.500 s", "-0 m : 07 s : 500 ms"},
+    {3725.5f, ">", "05.500 s", "2 m : 05 s : 500 ms"},  // hours never show
+    {0.0625f, "00", "00.63 s", "0 m : 00 s : 63 ms"},   // an exact half rounds up
+    // Below zero the half rounds away from zero too, and each part is written with its own sign, as
+    // the format writes each argument on its own.
+    {-0.0625f, "00", "00.-63 s", "0 m : 00 s : -63 ms"},
+    {-7.5f, "-07", "-07.-500 s", "0 m : -07 s : -500 ms"},
+    {-83.25f, "-23", "-23.-250 s", "-1 m : -23 s : -250 ms"},
 };
 
 TEST(TimeText, FormatsEveryTimeTheSameWayEverywhere) {
@@ -58,6 +63,16 @@ TEST(TimeText, SplitRoundsToTheNearestMillisecondAndWrapsLikeAClock) {
         EXPECT_EQ(s.seconds, c.secs);
         EXPECT_EQ(s.milliseconds, c.millis);
     }
+}
+
+TEST(TimeText, ATimeNoClockCanReachStillGivesAText) {
+    // Not a number reads as no time at all; a time past any count of milliseconds is held to one.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(TimeText::runningClock(nan), ">");
+    EXPECT_EQ(TimeText::shortForm(nan), "00.00 s");
+    EXPECT_EQ(TimeText::split(1e30f).totalMilliseconds, TimeText::split(1e20f).totalMilliseconds);
+    EXPECT_GT(TimeText::split(1e30f).totalMilliseconds, 0);
+    EXPECT_LT(TimeText::split(-1e30f).totalMilliseconds, 0);
 }
 
 TEST(TimeText, TheChoosingTimeDecidesTheForm) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// Every key the game keeps in the preference store, and the fixed texts stored under them. Saved
+// stores hold these exact texts, so a key spelt differently in one place would quietly lose the
+// player's results: every reader and writer takes its key from here.
+//
+// Three keys per toy are the toy's save name (the board's MentesName, equal to its model name)
+// followed directly by a suffix; the menu reads the grade with the model name, which is why the two
+// names must agree.
+class PreferenceKeys {
+  public:
+    // --- fixed keys ------------------------------------------------------------------------------
+    static constexpr std::string_view kHash = "HASH";  // text: SHA-256 of the save text, lower-case hex
+    static constexpr std::string_view kNoHash = "NO_HASH_GENERATED";  // what "HASH" reads as when absent
+    static constexpr std::string_view kToys = "toys";              // text: model name of the toy loaded last
+    static constexpr std::string_view kLanguage = "language";      // text: interface language code
+    static constexpr std::string_view kPadloColor = "padloColor";  // int: floor colour preset
+    static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
+    static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
+    // Read by the scene navigation at its start and written by nothing in the game.
+    static constexpr std::string_view kGuiColor = "GuiColor";
+    static constexpr std::string_view kSave = "Save";
+
+    // The categories whose toy lists remember their scroll position, by piece count.
+    static constexpr std::array<int, 3> kScrollCategories = {3, 5, 7};
+    // float: the toy list's normalised scroll position (1 top, 0 bottom), e.g. "Toys3_scrollpos".
+    static std::string scrollPosKey(int pieceCount);
+    // int: 1 once a scroll position is stored for the category, e.g. "Toys3_scrollmentes".
+    static std::string scrollMentesKey(int pieceCount);
+
+    // --- per-toy keys ----------------------------------------------------------------------------
+    // text: "kirakva" once the toy was completed, "nincskirakva" after a restart ("assembled").
+    static std::string kirakvaKey(std::string_view saveName);
+    // float: the best finishing time in seconds; 0 means none.
+    static std::string bestTimeKey(std::string_view saveName);
+    // text: the best grade so far ("osztalyzat": grade).
+    static std::string osztalyzatKey(std::string_view saveName);
+
+    // --- texts stored under the per-toy keys -------------------------------------------------------
+    // Only this text counts as completed; anything else, "nincskirakva" included, reads as not.
+    static constexpr std::string_view kKirakva = "kirakva";
+    static constexpr std::string_view kNincsKirakva = "nincskirakva";
+    // The three grades, lowest first; any other text means no grade.
+    static constexpr std::string_view kBronze = "bronze";
+    static constexpr std::string_view kSilver = "silver";
+    static constexpr std::string_view kGold = "gold";
+};

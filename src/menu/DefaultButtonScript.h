@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class Image;
+class Label;
+class Sprite;
+}  // namespace engine
+
+// A button of the menu's list: a category or a toy. The menu fills the template's fields and copies
+// it into the list, so the copy carries them; the button's action is given by the menu.
+class DefaultButtonScript : public engine::Component {
+    ENGINE_COMPONENT(DefaultButtonScript)
+  public:
+    // Medal pictures by grade, in the order csillagok holds them ("csillag": star).
+    enum Medal : std::size_t {
+        kNoMedal = 0,
+        kBronzeMedal = 1,
+        kSilverMedal = 2,
+        kGoldMedal = 3,
+        kMedalCount = 4
+    };
+
+    void describe(engine::Fields& f) override;
+
+    // The medal of a stored grade: only the exact lower-case grade words earn one.
+    static Medal medalFor(std::string_view grade);
+    // Shows the medal of `grade` on csillagKep. A medal picture the scene left out shows none, logged,
+    // so that a wrong medal is never shown in its place.
+    void showMedal(std::string_view grade);
+
+    std::string prefabname;                // model name of the toy; "" on a category button
+    engine::Ref<engine::Label> name_text;  // the name shown on the button
+    engine::Ref<engine::Image> kep;        // the toy's or category's picture ("kép")
+    std::vector<std::shared_ptr<engine::Sprite>> csillagok =
+        std::vector<std::shared_ptr<engine::Sprite>>(kMedalCount);
+    engine::Ref<engine::Image> csillagKep;  // shows the medal
+    engine::Ref<engine::Image> hatter;      // background ("háttér"), tinted to mark the loaded toy
+};

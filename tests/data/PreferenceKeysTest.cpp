@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/PreferenceKeys.h"
+
+namespace {
+
+// Stores already written by players hold these exact texts; a key that changes spelling loses what
+// is stored under it, so each one is pinned here.
+TEST(PreferenceKeys, EveryKeyKeepsItsStoredSpelling) {
+    const std::pair<std::string, const char*> keys[] = {
+        {std::string(PreferenceKeys::kHash), "HASH"},
+        {std::string(PreferenceKeys::kNoHash), "NO_HASH_GENERATED"},
+        {std::string(PreferenceKeys::kToys), "toys"},
+        {std::string(PreferenceKeys::kLanguage), "language"},
+        {std::string(PreferenceKeys::kPadloColor), "padloColor"},
+        {std::string(PreferenceKeys::kSkymat), "skymat"},
+        {std::string(PreferenceKeys::kBackgroundcolor), "Backgroundcolor"},
+        {std::string(PreferenceKeys::kGuiColor), "GuiColor"},
+        {std::string(PreferenceKeys::kSave), "Save"},
+        {PreferenceKeys::scrollPosKey(3), "Toys3_scrollpos"},
+        {PreferenceKeys::scrollPosKey(5), "Toys5_scrollpos"},
+        {PreferenceKeys::scrollPosKey(7), "Toys7_scrollpos"},
+        {PreferenceKeys::scrollMentesKey(3), "Toys3_scrollmentes"},
+        {PreferenceKeys::scrollMentesKey(5), "Toys5_scrollmentes"},
+        {PreferenceKeys::scrollMentesKey(7), "Toys7_scrollmentes"},
+        // Nothing between the save name and the suffix.
+        {PreferenceKeys::kirakvaKey("elephant"), "elephantkirakva"},
+        {PreferenceKeys::bestTimeKey("elephant"), "elephantbestTime"},
+        {PreferenceKeys::osztalyzatKey("elephant"), "elephantosztalyzat"},
+        {PreferenceKeys::osztalyzatKey(""), "osztalyzat"},
+        {std::string(PreferenceKeys::kKirakva), "kirakva"},
+        {std::string(PreferenceKeys::kNincsKirakva), "nincskirakva"},
+        {std::string(PreferenceKeys::kBronze), "bronze"},
+        {std::string(PreferenceKeys::kSilver), "silver"},
+        {std::string(PreferenceKeys::kGold), "gold"},
+    };
+    for (const auto& [key, spelling] : keys) {
+        EXPECT_EQ(key, spelling);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "MenuRoom.h"
+#include "board/ContainerController.h"
+#include "platform/storage/Preferences.h"
+#include "platform/timeline/TimelinePlayer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
+using menu_testing::MenuRoom;
+
+namespace {
+
+const engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+TEST(LoadCsomo, ASwitchStopsTheClockAndReplacesTheToyByTheChosenOne) {
+    MenuRoom room;
+    room.open();
+    KnotMenuControl& menu = room.menu();
+    GameController& gc = room.controller();
+    menu.Toys3Load();
+    engine::Object* elephant = room.object("elephant");
+    gc.TimeStart = true;
+    gc._time = 3.5f;
+
+    menu.LoadCsomo("giraffe");
+    EXPECT_TRUE(elephant->destroyed());
+    EXPECT_EQ(menu.oldknot.get(), elephant);
+    EXPECT_FALSE(gc.TimeStart);
+    EXPECT_EQ(menu.oldname, "giraffe");
+    EXPECT_EQ(gc.loadJatekName, "giraffe");
+    EXPECT_EQ(room.engine().prefs().getString("toys"), "giraffe");
+    EXPECT_FALSE(menu.loadpossible);
+    // The marking moves at once; the menu stays on the list.
+    EXPECT_EQ(room.listScript("giraffe").hatter->color, kGreen);
+    EXPECT_EQ(room.listScript("elephant").hatter->color, kWhite);
+    EXPECT_EQ(room.listNames().size(), 12u);
+
+    room.step();
+    EXPECT_EQ(room.toyCount(), 1);
+    EXPECT_NE(room.object("giraffe"), nullptr);
+    EXPECT_EQ(room.engine().findWithTag("newToy"), room.object("giraffe"));
+    // The new board's start lets the menu load again; its clock waits for the first send.
+    EXPECT_TRUE(menu.loadpossible);
+    EXPECT_EQ(gc._container.get(), room.object("giraffe")->getComponent<ContainerController>());
+    room.stepFor(0.5f);
+    EXPECT_EQ(gc._time, 0.0f);
+
+    room.restart();
+    EXPECT_EQ(room.menu().oldname, "giraffe");
+    EXPECT_NE(room.object("giraffe"), nullptr);
+}
+
+TEST(LoadCsomo, WhileALoadIsPendingOtherToysAreRefused) {
+    MenuRoom room;
+    room.open();
+    KnotMenuControl& menu = room.menu();
+    menu.LoadCsomo("giraffe");
+    menu.LoadCsomo("zebra");
+    EXPECT_EQ(menu.oldname, "giraffe");
+    EXPECT_EQ(room.engine().prefs().getString("toys"), "giraffe");
+    room.step();
+    EXPECT_EQ(room.toyCount(), 1);
+    EXPECT_EQ(room.object("zebra"), nullptr);
+
+    menu.LoadCsomo("zebra");
+    room.step();
+    EXPECT_EQ(room.toyCount(), 1);
+    EXPECT_NE(room.object("zebra"), nullptr);
+}
+
+TEST(LoadCsomo, TheLoadedToyClosesTheMenuAtOnceEvenWhileALoadIsPending) {
+    for (const bool pending : {false, true}) {
+        SCOPED_TRACE(pending ? "load pending" : "no load pending");
+        MenuRoom room;
+        room.open();
+        KnotMenuControl& menu = room.menu();
+        menu.KnotMenuOpen();
+        room.stepFor(0.5f);
+        if (pending) {
+            menu.LoadCsomo("giraffe");
+            ASSERT_FALSE(menu.loadpossible);
+        }
+        const engine::Object* toy = room.object(menu.oldname);
+
+        menu.LoadCsomo(menu.oldname);
+        EXPECT_FALSE(room.controller().knotmenuopen);
+        EXPECT_EQ(menu._director4->timeline(), menu.anim[KnotMenuControl::kMenuCloseNow]);
+        room.step();
+        EXPECT_FALSE(menu.myCanvas->enabled());
+        EXPECT_EQ(room.object(menu.oldname), toy);
+        EXPECT_EQ(room.toyCount(), 1);
+    }
+}
+
+TEST(LoadCsomo, AToyWithoutAModelLeavesTheToyInPlay) {
+    MenuRoom room;
+    room.open();
+    room.restart();  // a later start keeps "toys"
+    KnotMenuControl& menu = room.menu();
+    room.errors();
+    menu.LoadCsomo("toy04");
+    EXPECT_EQ(room.errors().size(), 1u);
+    EXPECT_EQ(menu.oldname, "elephant");
+    EXPECT_EQ(room.engine().prefs().getString("toys"), "elephant");
+    EXPECT_TRUE(menu.loadpossible);
+    room.step();
+    EXPECT_NE(room.object("elephant"), nullptr);
+
+    menu.LoadCsomo("zebra");
+    room.step();
+    EXPECT_NE(room.object("zebra"), nullptr);
+}
+
+TEST(LoadCsomo, ReturningToTheToyClosesTheDetailsAndTheMenu) {
+    MenuRoom room;
+    room.open();
+    KnotMenuControl& menu = room.menu();
+    menu.KnotMenuOpen();
+    room.stepFor(0.5f);
+    menu.detailsButton->setActive(true);
+
+    room.press(*menu.backToknotBtn);
+    EXPECT_FALSE(room.controller().knotmenuopen);
+    EXPECT_FALSE(menu.detailsButton->activeSelf());
+    // The menu's closing timeline brings the details control back with the puzzle.
+    room.step(5);
+    EXPECT_TRUE(menu.detailsButton->activeSelf());
+    EXPECT_EQ(room.object("MenuCanvas/MenuPanel")->transform().localPosition().y, -2200.0f);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Console.h"
+#include "app/GameComponents.h"
+#include "support/TestEngine.h"
+
+using engine::Json;
+
+namespace {
+
+// The shipped room, played through the console only: open the menu, open the three-piece list,
+// choose the elephant, back to the categories, close.
+class MenuPlaythrough : public ::testing::Test {
+  protected:
+    MenuPlaythrough() : console_(*engine_, {}) {
+        registerGameComponents(engine_->registry());
+        engine_->loadScene("Menu");
+        run("step 3");
+    }
+
+    Json run(const std::string& line) {
+        const Json reply = Json::parse(console_.execute(line));
+        EXPECT_FALSE(reply.contains("error")) << line << " → " << reply.dump();
+        return reply;
+    }
+    Json menu(const std::string& fields) { return run("get KnotMenu KnotMenuControl " + fields); }
+    bool menuOpen() { return run("get GameController GameController knotmenuopen")["knotmenuopen"]; }
+    std::vector<std::string> list() {
+        std::vector<std::string> paths;
+        const Json reply = menu("buttons");
+        for (const Json& path : reply["buttons"]) {
+            paths.push_back(path);
+        }
+        return paths;
+    }
+
+    testing_support::TestEngine engine_;
+    Console console_;
+};
+
+constexpr const char* kList = "MenuCanvas/MenuPanel/ListView/KnotsContainer/";
+
+TEST_F(MenuPlaythrough, OpenAListChooseTheElephantGoBackAndClose) {
+    run("press MenuOpenCanvas/KnotMenuOpenButton");
+    run("step 30");
+    EXPECT_TRUE(menuOpen());
+    const std::vector<std::string> categories = list();
+    ASSERT_EQ(categories.size(), 6u);
+    EXPECT_EQ(categories.front(), std::string(kList) + "3 pieces");
+    EXPECT_EQ(categories.back(), std::string(kList) + "ReviewsButton");
+
+    run("press \"" + categories.front() + "\"");
+    run("step 1");
+    EXPECT_EQ(list(), std::vector<std::string>{std::string(kList) + "elephant"});
+    EXPECT_EQ(run("get " + std::string(kList) + "elephant Image color")["color"], Json({0, 1, 0, 1}));
+
+    // The elephant is in the room already: choosing it goes back to it.
+    run("press " + std::string(kList) + "elephant");
+    EXPECT_FALSE(menuOpen());
+    EXPECT_EQ(run("prefs")["prefs"]["Toys3_scrollmentes"], 1);
+    run("step 5");
+    EXPECT_EQ(run("get MenuCanvas Canvas enabled")["enabled"], false);
+
+    run("press MenuOpenCanvas/KnotMenuOpenButton");
+    run("step 30");
+    run("press MenuCanvas/MenuPanel/BackButton");
+    run("step 1");
+    EXPECT_EQ(list().size(), 6u);
+    run("press MenuCanvas/MenuPanel/BackButton");
+    EXPECT_FALSE(menuOpen());
+    run("step 30");
+    EXPECT_EQ(run("get MenuCanvas Canvas enabled")["enabled"], false);
+    EXPECT_EQ(run("find newToy")["path"], "elephant");
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "MenuRoom.h"
+#include "data/DataManager.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Sprite.h"
+
+using menu_testing::MenuRoom;
+
+namespace {
+
+const engine::Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Replaces the saved three-piece lists, as an older or damaged save would hold them.
+void saveThreePieceLists(MenuRoom& room, std::vector<std::string> names, std::vector<std::string> models,
+                         std::vector<std::string> pictures) {
+    DataManager& manager = *room.menu().datamanager;
+    manager.data->ThreeName = std::move(names);
+    manager.data->ThreePrefab_name = std::move(models);
+    manager.data->ThreeTexture_name = std::move(pictures);
+    manager.Save();
+}
+
+TEST(ToyList, ShowsEachToyWithItsNamePictureAndMarksTheLoadedOne) {
+    MenuRoom room;
+    room.open();
+    room.menu().Toys3Load();
+    const std::vector<std::string> names = room.listNames();
+    ASSERT_EQ(names.size(), 12u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        DefaultButtonScript& button = room.listScript(names[i]);
+        EXPECT_EQ(button.prefabname, names[i]);
+        std::string shown = names[i];
+        shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+        EXPECT_EQ(button.name_text->text(), shown);
+        ASSERT_NE(button.name_text->gradientPreset, nullptr);
+        EXPECT_EQ(button.name_text->gradientPreset->assetPath(), "gradFishing");
+        EXPECT_FALSE(button.name_text->enableGradient);  // as the template has it
+
+        // The whole picture, centred: "wide" is 4 × 2 and "tall" 2 × 6.
+        const engine::Sprite* picture = button.kep->sprite.get();
+        ASSERT_NE(picture, nullptr);
+        const glm::vec2 size = i % 2 == 0 ? glm::vec2(4.0f, 2.0f) : glm::vec2(2.0f, 6.0f);
+        EXPECT_EQ(picture->rect(), (engine::Rect{{0.0f, 0.0f}, size}));
+        EXPECT_EQ(picture->pivot(), glm::vec2(0.5f));
+        EXPECT_EQ(picture->pixelsPerUnit(), 100.0f);
+
+        EXPECT_EQ(button.hatter->color, names[i] == "elephant" ? kGreen : kWhite);
+    }
+}
+
+TEST(ToyList, TheMedalFollowsTheExactGradeText) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {nullptr, 0}, {"", 0},      {"bronze", 1},   {"silver", 2},       {"gold", 3},
+        {"Gold", 0},  {" gold", 0}, {"platinum", 0}, {"nincskirakva", 0},
+    };
+    MenuRoom room;
+    room.open();
+    for (const auto& [grade, medal] : cases) {
+        SCOPED_TRACE(grade ? grade : "no key");
+        if (grade) {
+            room.engine().prefs().setString("giraffeosztalyzat", grade);
+        }
+        room.menu().Toys3Load();
+        DefaultButtonScript& button = room.listScript("giraffe");
+        ASSERT_NE(button.csillagKep->sprite, nullptr);
+        EXPECT_EQ(button.csillagKep->sprite, button.csillagok[medal]);
+        room.step();
+    }
+}
+
+TEST(ToyList, IsReadFromTheSaveAtEveryOpeningAndTheBackButtonReturnsToTheCategories) {
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    saveThreePieceLists(room, {"Zebra", "Elephant"}, {"zebra", "elephant"}, {"tall", "wide"});
+    room.menu().Toys3Load();
+    room.step();
+    EXPECT_EQ(room.listNames(), (std::vector<std::string>{"zebra", "elephant"}));
+
+    room.press(room.menu().backBtn->object());
+    room.step();
+    EXPECT_EQ(room.listNames().back(), "ReviewsButton");
+}
+
+TEST(ToyList, ListsThatAreNotParallelShowOnlyTheirWholeEntries) {
+    MenuRoom room;
+    room.open();
+    saveThreePieceLists(room, {"Elephant", "Giraffe"}, {"elephant", "giraffe", "zebra"},
+                        {"wide", "tall", "wide"});
+    room.errors();
+    room.menu().Toys3Load();
+    room.step();
+    EXPECT_EQ(room.listNames(), (std::vector<std::string>{"elephant", "giraffe"}));
+    EXPECT_EQ(room.errors().size(), 1u);
+}
+
+TEST(ToyList, APictureThatIsMissingOrOutsideItsFolderShowsNoPicture) {
+    MenuRoom room;
+    room.open();
+    saveThreePieceLists(room, {"A", "B", "C"}, {"elephant", "giraffe", "zebra"},
+                        {"none", "../sprites/x", "wide"});
+    room.errors();
+    room.menu().Toys3Load();
+    EXPECT_EQ(room.listScript("elephant").kep->sprite, nullptr);
+    EXPECT_EQ(room.listScript("giraffe").kep->sprite, nullptr);
+    EXPECT_NE(room.listScript("zebra").kep->sprite, nullptr);
+    EXPECT_EQ(room.errors().size(), 2u);
+}
+
+TEST(ToyList, ARefusedSaveShowsAnEmptyListThatStillLeadsBack) {
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    room.engine().prefs().setString("HASH", "0000");
+    room.menu().Toys3Load();
+    room.step();
+    EXPECT_TRUE(room.listNames().empty());
+    EXPECT_EQ(room.menu().scroll_rect->verticalNormalizedPosition(), 1.0f);
+
+    room.press(room.menu().backBtn->object());
+    room.step();
+    EXPECT_EQ(room.listNames().size(), 6u);
+}
+
+// --- scroll memory -------------------------------------------------------------------------------
+
+float position(MenuRoom& room) {
+    return room.menu().scroll_rect->verticalNormalizedPosition();
+}
+
+void scrollTo(MenuRoom& room, float p) {
+    room.menu().scroll_rect->setVerticalNormalizedPosition(p);
+}
+
+TEST(ScrollMemory, AChoiceStoresThePositionWhichTheNextOpeningShowsAtOnceAndAgainALittleLater) {
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    KnotMenuControl& menu = room.menu();
+    menu.Toys3Load();
+    EXPECT_EQ(position(room), 1.0f);  // never chosen from: the top
+
+    scrollTo(room, 0.375f);
+    room.press(room.listButton("zebra"));
+    EXPECT_EQ(room.engine().prefs().getFloat("Toys3_scrollpos"), 0.375f);
+    EXPECT_EQ(room.engine().prefs().getInt("Toys3_scrollmentes"), 1);
+    EXPECT_FALSE(room.engine().prefs().hasKey("Toys5_scrollpos"));
+
+    // Leaving by the back button after scrolling stores nothing.
+    scrollTo(room, 0.1f);
+    room.press(menu.backBtn->object());
+    EXPECT_EQ(position(room), 1.0f);
+    menu.Toys3Load();
+    EXPECT_EQ(position(room), 0.375f);
+
+    // The list settles after it is built; the position is set again 0.05 s later.
+    scrollTo(room, 0.9f);
+    room.step(2);
+    EXPECT_EQ(position(room), 0.9f);
+    room.step(2);
+    EXPECT_EQ(position(room), 0.375f);
+
+    // Each category keeps its own.
+    menu.Toys5Load();
+    EXPECT_EQ(position(room), 1.0f);
+    room.stepFor(0.1f);
+    EXPECT_EQ(position(room), 1.0f);
+}
+
+TEST(ScrollMemory, SurvivesARestartOfTheApp) {
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    room.menu().Toys5Load();
+    scrollTo(room, 0.2f);
+    room.press(room.listButton("tiger"));
+    room.restart();
+    room.menu().Toys5Load();
+    EXPECT_EQ(position(room), 0.2f);
+}
+
+TEST(ScrollMemory, IsStoredAlsoWhenThePressLoadsNothing) {
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    room.menu().Toys3Load();
+    // The loaded toy: back to it.
+    scrollTo(room, 0.5f);
+    room.press(room.listButton("elephant"));
+    EXPECT_EQ(room.engine().prefs().getFloat("Toys3_scrollpos"), 0.5f);
+    // Another toy while a load is still pending: refused.
+    room.press(room.listButton("giraffe"));
+    scrollTo(room, 0.25f);
+    room.press(room.listButton("zebra"));
+    EXPECT_EQ(room.engine().prefs().getFloat("Toys3_scrollpos"), 0.25f);
+    EXPECT_EQ(room.menu().oldname, "giraffe");
+}
+
+TEST(ScrollMemory, TheLaterStepDoesNotRunOnceTheMenuIsSwitchedOff) {
+    MenuRoom room;
+    room.open();
+    room.engine().prefs().setInt("Toys3_scrollmentes", 1);
+    room.engine().prefs().setFloat("Toys3_scrollpos", 0.4f);
+    room.menu().Toys3Load();
+    scrollTo(room, 0.9f);
+    room.object("KnotMenu")->setActive(false);
+    room.stepFor(0.1f);
+    EXPECT_EQ(position(room), 0.9f);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Draws the menu's pictures: the toy pictures of the list, the category pictures and the medals.
+
+Every picture is drawn here from simple shapes with soft edges, so the files can be made again at any
+time and the output is the same bytes on every run. Only the standard library is used:
+
+    tools/make_menu_pictures.py [ASSETS_DIR]
+
+ASSETS_DIR (default: the repository's assets/) gets JatekKepek/ and sprites/menu/.
+"""
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+
+def write_png(path, width, height, pixel):
+    """An 8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a) with y counted from the top."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+    png += chunk(b"IEND", b"")
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(png)
+
+
+def coverage(distance):
+    """How much of a pixel a shape covers, from the signed distance of its centre to the edge."""
+    return max(0.0, min(1.0, 0.5 - distance))
+
+
+def circle(px, py, cx, cy, r):
+    return math.hypot(px - cx, py - cy) - r
+
+
+def ellipse(px, py, cx, cy, rx, ry):
+    # Not an exact distance, but close enough near the edge for a soft one-pixel rim.
+    k = math.hypot((px - cx) / rx, (py - cy) / ry)
+    return (k - 1.0) * min(rx, ry)
+
+
+def box(px, py, cx, cy, hw, hh, radius=0.0):
+    dx = abs(px - cx) - hw + radius
+    dy = abs(py - cy) - hh + radius
+    outside = math.hypot(max(dx, 0.0), max(dy, 0.0))
+    return outside + min(max(dx, dy), 0.0) - radius
+
+
+def layered(shapes):
+    """A picture of shapes painted in order over a clear background: [(distance(px, py), colour)]."""
+
+    def pixel(x, y):
+        px, py = x + 0.5, y + 0.5
+        r = g = b = a = 0.0
+        for distance, colour in shapes:
+            cover = coverage(distance(px, py)) * colour[3] / 255.0
+            if cover <= 0.0:
+                continue
+            # "Over" compositing with straight alpha.
+            out_a = cover + a * (1.0 - cover)
+            r = (colour[0] * cover + r * a * (1.0 - cover)) / out_a
+            g = (colour[1] * cover + g * a * (1.0 - cover)) / out_a
+            b = (colour[2] * cover + b * a * (1.0 - cover)) / out_a
+            a = out_a
+        return (round(r), round(g), round(b), round(a * 255.0))
+
+    return pixel
+
+
+def elephant(size=256):
+    """The shipped toy: a grey elephant facing left, holding three balloons on strings."""
+    skin = (150, 160, 176, 255)
+    dark = (110, 118, 134, 255)
+    s = size / 256.0
+    shapes = [
+        # Balloon strings first, so the balloons and the trunk lie over them.
+        (lambda x, y: box(x, y, 150 * s, 66 * s, 1.2 * s, 40 * s), (90, 90, 90, 255)),
+        (lambda x, y: circle(x, y, 124 * s, 34 * s, 20 * s), (226, 64, 64, 255)),
+        (lambda x, y: circle(x, y, 156 * s, 24 * s, 20 * s), (250, 204, 60, 255)),
+        (lambda x, y: circle(x, y, 186 * s, 38 * s, 20 * s), (70, 130, 230, 255)),
+        (lambda x, y: ellipse(x, y, 150 * s, 150 * s, 72 * s, 50 * s), skin),
+        (lambda x, y: box(x, y, 104 * s, 204 * s, 13 * s, 26 * s, 6 * s), dark),
+        (lambda x, y: box(x, y, 136 * s, 206 * s, 13 * s, 26 * s, 6 * s), skin),
+        (lambda x, y: box(x, y, 172 * s, 204 * s, 13 * s, 26 * s, 6 * s), dark),
+        (lambda x, y: box(x, y, 200 * s, 206 * s, 13 * s, 26 * s, 6 * s), skin),
+        (lambda x, y: circle(x, y, 78 * s, 122 * s, 38 * s), skin),
+        (lambda x, y: ellipse(x, y, 100 * s, 118 * s, 22 * s, 32 * s), dark),
+        (lambda x, y: box(x, y, 46 * s, 162 * s, 9 * s, 34 * s, 8 * s), skin),
+        (lambda x, y: circle(x, y, 66 * s, 110 * s, 5 * s), (30, 30, 40, 255)),
+        (lambda x, y: box(x, y, 224 * s, 140 * s, 12 * s, 3 * s, 2 * s), dark),
+    ]
+    return layered(shapes)
+
+
+# The category pictures: the piece count as dots on a ring, in the category's colour.
+CATEGORIES = [
+    (3, (232, 94, 80, 255)),
+    (5, (240, 170, 50, 255)),
+    (7, (90, 190, 110, 255)),
+    (10, (70, 150, 230, 255)),
+    (13, (160, 100, 220, 255)),
+]
+
+
+def category(pieces, colour, size=128):
+    centre = size / 2.0
+    ring = size * 0.34
+    dot = size * (0.12 if pieces <= 7 else 0.085)
+    shapes = [(lambda x, y: circle(x, y, centre, centre, size * 0.47), (255, 255, 255, 235))]
+    for k in range(pieces):
+        angle = -math.pi / 2.0 + 2.0 * math.pi * k / pieces
+        cx = centre + ring * math.cos(angle)
+        cy = centre + ring * math.sin(angle)
+        shapes.append((lambda x, y, cx=cx, cy=cy: circle(x, y, cx, cy, dot), colour))
+    return layered(shapes)
+
+
+# The medals by grade; "none" is an empty socket, so that every toy button has the same layout.
+MEDALS = [
+    ("medal_none.png", (200, 200, 205, 110), None),
+    ("medal_bronze.png", (205, 127, 50, 255), (150, 86, 30, 255)),
+    ("medal_silver.png", (200, 205, 210, 255), (140, 146, 155, 255)),
+    ("medal_gold.png", (255, 213, 74, 255), (196, 150, 20, 255)),
+]
+
+
+def medal(fill, rim, size=96):
+    centre = size / 2.0
+    shapes = []
+    if rim is None:
+        # A ring only: the place where a medal will be.
+        shapes.append((lambda x, y: abs(circle(x, y, centre, centre, size * 0.38)) - size * 0.04, fill))
+        return layered(shapes)
+    shapes.append((lambda x, y: circle(x, y, centre, centre, size * 0.44), rim))
+    shapes.append((lambda x, y: circle(x, y, centre, centre, size * 0.36), fill))
+    points = []
+    for k in range(10):
+        radius = size * (0.22 if k % 2 == 0 else 0.09)
+        angle = -math.pi / 2.0 + math.pi * k / 5.0
+        points.append((centre + radius * math.cos(angle), centre + radius * math.sin(angle)))
+
+    def star(x, y):
+        # Inside test by winding, with a soft edge from the distance to the nearest side.
+        inside = False
+        nearest = float("inf")
+        for i, (ax, ay) in enumerate(points):
+            bx, by = points[(i + 1) % len(points)]
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                inside = not inside
+            t = max(0.0, min(1.0, ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
+            nearest = min(nearest, math.hypot(x - ax - t * (bx - ax), y - ay - t * (by - ay)))
+        return -nearest if inside else nearest
+
+    shapes.append((star, rim))
+    return layered(shapes)
+
+
+def main():
+    assets = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets"
+    write_png(assets / "JatekKepek" / "elephant.png", 256, 256, elephant())
+    for pieces, colour in CATEGORIES:
+        write_png(assets / "sprites" / "menu" / f"category_{pieces}.png", 128, 128, category(pieces, colour))
+    for name, fill, rim in MEDALS:
+        write_png(assets / "sprites" / "menu" / name, 96, 96, medal(fill, rim))
+
+
+if __name__ == "__main__":
+    main()
