@@ -4,6 +4,7 @@
 #include "data/DataComponents.h"
 #include "flow/FlowComponents.h"
 #include "menu/MenuComponents.h"
+#include "scene/SceneComponents.h"
 #include "platform/core/ComponentRegistry.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
@@ -11,4 +12,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registerFlowComponents(registry);
     registerDataComponents(registry);
     registerMenuComponents(registry);
+    registerSceneComponents(registry);
 }

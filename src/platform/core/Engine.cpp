@@ -77,7 +77,12 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
 }
 
 bool Engine::loadScene(const std::string& name) {
-    if (!resources_->resolve("scenes", name)) {
+    const auto file = resources_->resolve("scenes", name, ".json");
+    if (!file) {
+        return false;
+    }
+    if (!files_->exists(*file)) {
+        log_.error("no scene named '" + name + "' (" + file->string() + ")");
         return false;
     }
     // Inside a frame or a load, objects that are still being walked must outlive the call.

@@ -127,6 +127,14 @@ TEST_F(SceneLoaderTest, ModelNamesFromDataCannotLeaveTheirFolder) {
     }
 }
 
+TEST_F(SceneLoaderTest, AMissingSceneIsRefusedAndTheCurrentOneStays) {
+    write("scenes/One.json", R"({"objects": [{"name": "Here"}]})");
+    ASSERT_TRUE(engine_->loadScene("One"));
+    EXPECT_FALSE(engine_->loadScene("Nowhere"));
+    EXPECT_NE(lastError().find("no scene named 'Nowhere'"), std::string::npos);
+    EXPECT_NE(engine_->findByPath("Here"), nullptr);
+}
+
 TEST_F(SceneLoaderTest, LoadingASceneKeepsObjectsKeptAcrossLoads) {
     write("scenes/One.json", R"({"objects": [{"name": "Keeper"}, {"name": "Other"}]})");
     write("scenes/Two.json", R"({"objects": [{"name": "New"}]})");

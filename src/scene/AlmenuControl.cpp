@@ -1,0 +1,168 @@
+#include "scene/AlmenuControl.h"
+
+#include <array>
+
+#include "data/PreferenceKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Preferences.h"
+#include "scene/Color255.h"
+
+namespace {
+
+void setActive(const engine::Ref<engine::Object>& object, bool active) {
+    if (object) {
+        object->setActive(active);
+    }
+}
+
+}  // namespace
+
+void AlmenuControl::describe(engine::Fields& f) {
+    f.add("buttons", buttons);
+    f.add("alpanelek", alpanelek);
+    f.add("day", day);
+    f.add("_sprite", _sprite);
+    f.add("img", img);
+    f.add("palyaelemek", palyaelemek);
+    f.add("floorColorPanel", floorColorPanel);
+    f.add("HatterColorPanel", HatterColorPanel);
+    f.add("egbolt", egbolt);
+    f.add("Background_Color", Background_Color);
+    f.opInt("padloColor", [this](int n) { padloColor(n); });
+    f.op("changeSky", [this] { changeSky(); });
+    f.opInt("BackgroundColor", [this](int n) { BackgroundColor(n); });
+    f.op("dayandnight", [this] { dayandnight(); });
+    f.op("fopanel", [this] { fopanel(); });
+    f.op("sliderPanel", [this] { sliderPanel(); });
+    f.op("guiPanel", [this] { guiPanel(); });
+}
+
+std::optional<engine::Color> AlmenuControl::floorPreset(int preset) {
+    static const std::array<engine::Color, 7> kColors = {
+        color255(54, 0, 132), color255(106, 0, 2),  color255(26, 77, 53), color255(99, 70, 26),
+        color255(132, 56, 0), color255(96, 22, 72), color255(46, 46, 46),
+    };
+    if (preset < 1 || preset > static_cast<int>(kColors.size())) {
+        return std::nullopt;
+    }
+    return kColors[static_cast<std::size_t>(preset - 1)];
+}
+
+std::optional<engine::Color> AlmenuControl::backgroundPreset(int preset) {
+    static const std::array<engine::Color, 4> kColors = {
+        color255(65, 65, 65),
+        color255(0, 0, 0),
+        color255(26, 130, 55),
+        color255(202, 94, 64),
+    };
+    if (preset < 0 || preset >= static_cast<int>(kColors.size())) {
+        return std::nullopt;
+    }
+    return kColors[static_cast<std::size_t>(preset)];
+}
+
+void AlmenuControl::start() {
+    engine::Preferences& prefs = engine().prefs();
+    // Re-applying the stored floor colour also stores it again, which is harmless.
+    padloColor(prefs.getInt(PreferenceKeys::kPadloColor));
+    const int skymat = prefs.getInt(PreferenceKeys::kSkymat);
+    Background_Color = prefs.getInt(PreferenceKeys::kBackgroundcolor);
+    day = skymat == 0;
+    changeSky();
+}
+
+void AlmenuControl::padloColor(int preset) {
+    if (const auto color = floorPreset(preset); color && egbolt) {
+        egbolt->setColor(engine::Material::kBaseColor, *color);
+    }
+    engine().prefs().setInt(PreferenceKeys::kPadloColor, preset);
+}
+
+void AlmenuControl::setMainCameraBackground(const engine::Color& color) {
+    if (auto* camera = engine().find<engine::Camera>()) {
+        camera->backgroundColor = color;
+    }
+}
+
+void AlmenuControl::changeSky() {
+    if (!setUp("changeSky", 2, 0, 0)) {
+        return;
+    }
+    if (day) {
+        setMainCameraBackground(color255(0, 0, 0));
+    } else {
+        // The night look always shows the background colour chosen last.
+        BackgroundColor(Background_Color);
+    }
+    if (img) {
+        img->sprite = _sprite[day ? 0 : 1];
+    }
+    setActive(palyaelemek, day);
+    setActive(floorColorPanel, day);
+    setActive(HatterColorPanel, !day);
+    engine().prefs().setInt(PreferenceKeys::kSkymat, day ? 0 : 1);
+}
+
+void AlmenuControl::BackgroundColor(int preset) {
+    if (const auto color = backgroundPreset(preset)) {
+        setMainCameraBackground(*color);
+    }
+    Background_Color = preset;
+    engine().prefs().setInt(PreferenceKeys::kBackgroundcolor, preset);
+}
+
+void AlmenuControl::dayandnight() {
+    day = !day;
+    changeSky();
+}
+
+void AlmenuControl::fopanel() {
+    using S = Show;
+    applyLayout("fopanel", {{S::On, S::Off, S::Off}, {S::On, S::Off, S::Off, S::On, S::Keep, S::Off}});
+}
+
+void AlmenuControl::sliderPanel() {
+    using S = Show;
+    applyLayout("sliderPanel", {{S::Off, S::On, S::Off}, {S::Off, S::Off, S::On, S::Off, S::Keep, S::On}});
+}
+
+void AlmenuControl::guiPanel() {
+    using S = Show;
+    applyLayout("guiPanel", {{S::Off, S::Off, S::On}, {S::Off, S::On, S::Off, S::On, S::Off, S::Off}});
+}
+
+void AlmenuControl::applyLayout(const char* operation, const PanelLayout& layout) {
+    if (!setUp(operation, 0, 3, 6)) {
+        return;
+    }
+    auto apply = [](const engine::Ref<engine::Object>& object, Show show) {
+        if (show != Show::Keep) {
+            setActive(object, show == Show::On);
+        }
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        apply(alpanelek[i], layout.panels[i]);
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        apply(buttons[i], layout.buttons[i]);
+    }
+}
+
+// The lists are addressed by fixed entries that the scene must fill; a short list is a set-up error
+// that ends the operation before it changes anything.
+bool AlmenuControl::setUp(const char* operation, std::size_t sprites, std::size_t panels,
+                          std::size_t buttonCount) {
+    std::string missing;
+    if (_sprite.size() < sprites) {
+        missing = "_sprite needs " + std::to_string(sprites) + " entries";
+    } else if (alpanelek.size() < panels) {
+        missing = "alpanelek needs " + std::to_string(panels) + " entries";
+    } else if (buttons.size() < buttonCount) {
+        missing = "buttons needs " + std::to_string(buttonCount) + " entries";
+    }
+    if (!missing.empty()) {
+        engine().log().error("AlmenuControl at '" + object().path() + "' " + operation + ": " + missing);
+    }
+    return missing.empty();
+}

@@ -1,0 +1,22 @@
+#include "scene/CloudController.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+
+void CloudController::describe(engine::Fields& f) {
+    f.add("anim", anim);
+    f.add("_director", _director);
+}
+
+void CloudController::start() {
+    _director = engine::refTo(getComponent<engine::TimelinePlayer>());
+    if (!_director) {
+        engine().log().error("CloudController at '" + object().path() + "': no TimelinePlayer on its object");
+        return;
+    }
+    if (anim.size() <= kCloud || !anim[kCloud]) {
+        engine().log().error("CloudController at '" + object().path() + "': anim[0] (the clouds) is missing");
+        return;
+    }
+    _director->play(anim[kCloud]);
+}

@@ -1,0 +1,33 @@
+#include "scene/Fps_Counter.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+
+void Fps_Counter::describe(engine::Fields& f) {
+    f.add("display_Text", display_Text);
+    f.add("m_FpsAccumulator", m_FpsAccumulator);
+    f.add("m_FpsNextPeriod", m_FpsNextPeriod);
+    f.add("m_CurrentFps", m_CurrentFps);
+}
+
+void Fps_Counter::start() {
+    engine().time().targetFrameRate = 60;
+    display_Text = engine::refTo(getComponent<engine::Label>());
+    m_FpsNextPeriod = engine().time().realtimeSinceStartup + fpsMeasurePeriod;
+}
+
+void Fps_Counter::update() {
+    ++m_FpsAccumulator;
+    if (engine().time().realtimeSinceStartup <= m_FpsNextPeriod) {
+        return;
+    }
+    m_CurrentFps = static_cast<int>(static_cast<float>(m_FpsAccumulator) / fpsMeasurePeriod);
+    m_FpsAccumulator = 0;
+    // Periods follow on from each other rather than from now, so after a stall the count catches up
+    // over a few frames instead of skipping the lost time.
+    m_FpsNextPeriod += fpsMeasurePeriod;
+    if (display_Text) {
+        display_Text->setText("Fps: " + std::to_string(m_CurrentFps));
+    }
+}

@@ -1,0 +1,103 @@
+#include "scene/PicRenderTexture.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/encoding/Base64.h"
+#include "platform/encoding/Png.h"
+#include "platform/storage/Files.h"
+#include "scene/ScreenCapture.h"
+
+void PicRenderTexture::describe(engine::Fields& f) {
+    f.add("tex_", tex_);
+    f.add("save_picture", save_picture);
+    f.add("pictureCreate", pictureCreate);
+}
+
+// A request left over from before the scene started is not the player's: it is dropped.
+void PicRenderTexture::start() {
+    save_picture = false;
+    pictureCreate = false;
+}
+
+void PicRenderTexture::update() {
+    if (!save_picture || pictureCreate) {
+        return;
+    }
+    // A failed capture leaves the request set, so it is tried again next frame.
+    if (SaveTexture()) {
+        save_picture = false;
+        pictureCreate = true;
+    }
+}
+
+std::optional<RgbPicture> PicRenderTexture::toTexture2D(engine::Engine& engine,
+                                                        const std::shared_ptr<engine::Texture>& texture) {
+    (void)texture;
+    const auto frame = engine.service<ScreenCapture>().readRenderTarget();
+    if (!frame) {
+        return std::nullopt;
+    }
+    RgbPicture picture{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight * 3, 0)};
+    // Picture origins are at the bottom left, so a frame smaller than the picture fills its bottom
+    // left corner; what lies outside the frame stays black.
+    const int w = std::min(frame->width, kWidth);
+    const int h = std::min(frame->height, kHeight);
+    for (int y = 0; y < h; ++y) {
+        const int from = frame->height - 1 - y;  // rows counted from the bottom
+        const int to = kHeight - 1 - y;
+        for (int x = 0; x < w; ++x) {
+            const std::size_t s = (std::size_t(from) * std::size_t(frame->width) + std::size_t(x)) * 4;
+            const std::size_t d = (std::size_t(to) * kWidth + std::size_t(x)) * 3;
+            std::copy_n(frame->rgba.begin() + static_cast<std::ptrdiff_t>(s), 3,
+                        picture.rgb.begin() + static_cast<std::ptrdiff_t>(d));
+        }
+    }
+    return picture;
+}
+
+std::filesystem::path PicRenderTexture::outputPath() const {
+    return engine().files().appDataDir() / kFile;
+}
+
+bool PicRenderTexture::SaveTexture() {
+    const auto picture = toTexture2D(engine(), tex_);
+    if (!picture) {
+        reportFailure("no frame to read");
+        return false;
+    }
+    const auto png = engine::encodePng(picture->width, picture->height, engine::PixelFormat::Rgb8,
+                                       picture->rgb, engine().log());
+    if (!png) {
+        reportFailure("PNG encoding failed");
+        return false;
+    }
+    if (!engine().service<ScreenCapture>().createImageItem(engine::base64Encode(*png))) {
+        reportFailure("CreateImageItem failed");
+        return false;
+    }
+    return SaveImageFolder(*png);
+}
+
+bool PicRenderTexture::SaveImageFolder(std::span<const std::uint8_t> png) {
+    if (engine().files().appDataDir().empty()) {
+        // Without it the file would land wherever the process happens to run.
+        reportFailure("the app has no data folder");
+        return false;
+    }
+    if (!engine().files().writeAtomically(outputPath(), png)) {
+        reportFailure("cannot write " + outputPath().string());
+        return false;
+    }
+    failureReported_ = false;
+    return true;
+}
+
+void PicRenderTexture::reportFailure(const std::string& why) {
+    if (!failureReported_) {
+        engine().log().error("PicRenderTexture at '" + object().path() + "': capture failed: " + why +
+                             "; trying again every frame");
+        failureReported_ = true;
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Texture.h"
+
+// A captured picture: 8-bit red, green, blue, rows from the top down, no alpha.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// A one-shot screen capture: when `save_picture` is set from outside (the console or the editor), the
+// frame being drawn is captured at the reference size, handed to the app's native part as base64 PNG
+// and written to a fixed file under the app's data folder. One capture per life of the component.
+class PicRenderTexture : public engine::Component {
+    ENGINE_COMPONENT(PicRenderTexture)
+  public:
+    static constexpr int kWidth = 2732;  // the reference screen, whatever the real one is
+    static constexpr int kHeight = 2048;
+    // Under the app's data folder; fixed, so nothing authored or saved can aim the write elsewhere.
+    static constexpr const char* kFile = "MyScripts/SaveTexture/Images/SavedScreen.png";
+
+    void describe(engine::Fields& f) override;
+    void start() override;
+    void update() override;
+
+    // The conversion step: the active render target's rectangle from the origin, at the fixed size.
+    // `texture` is not read: the capture always takes what is being drawn. Nothing when there is no
+    // frame to read.
+    static std::optional<RgbPicture> toTexture2D(engine::Engine& engine,
+                                                 const std::shared_ptr<engine::Texture>& texture);
+
+    std::filesystem::path outputPath() const;
+
+    std::shared_ptr<engine::Texture> tex_;
+    bool save_picture = false;  // the request
+
+  private:
+    bool SaveTexture();
+    bool SaveImageFolder(std::span<const std::uint8_t> png);
+    void reportFailure(const std::string& why);
+
+    bool pictureCreate = false;     // the one capture is made
+    bool failureReported_ = false;  // a failed request retries every frame; it is logged once
+};

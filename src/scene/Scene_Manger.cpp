@@ -1,0 +1,74 @@
+#include "scene/Scene_Manger.h"
+
+#include <array>
+
+#include "data/PreferenceKeys.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
+
+void Scene_Manger::describe(engine::Fields& f) {
+    f.add("guiColor", guiColor);
+    f.add("guiColor_slider", guiColor_slider);
+    f.add("GUISzin", GUISzin);
+    f.opInt("gui_szin", [this](int n) { gui_szin(n); });
+    f.opText("csomo_betolt", [this](const std::string& name) { csomo_betolt(name); });
+    f.op("menu", [this] { menu(); });
+}
+
+std::optional<glm::vec3> Scene_Manger::guiPreset(int preset) {
+    static const std::array<glm::vec3, 10> kColors = {{
+        {68, 255, 68},
+        {0, 255, 255},
+        {255, 174, 0},
+        {255, 255, 0},
+        {255, 255, 255},
+        {255, 100, 100},
+        {0, 255, 165},
+        {221, 204, 150},
+        {143, 139, 34},
+        {0, 184, 255},
+    }};
+    if (preset < 1 || preset > static_cast<int>(kColors.size())) {
+        return std::nullopt;
+    }
+    return kColors[static_cast<std::size_t>(preset - 1)] / 255.0f;
+}
+
+// Nothing in the game writes these keys yet, so on a real store this restores nothing; it is kept so
+// that a store which does hold them is honoured.
+void Scene_Manger::start() {
+    engine::Preferences& prefs = engine().prefs();
+    GUISzin = prefs.getInt(PreferenceKeys::kGuiColor);
+    if (prefs.getInt(PreferenceKeys::kSave) == 1) {
+        gui_szin(GUISzin);
+    }
+}
+
+void Scene_Manger::gui_szin(int preset) {
+    if (const auto rgb = guiPreset(preset)) {
+        if (guiColor) {
+            guiColor->setColor(engine::Material::kBaseColor, engine::Color(*rgb, 1.0f));
+        }
+        if (guiColor_slider) {
+            guiColor_slider->setColor(engine::Material::kBaseColor, engine::Color(*rgb, kSliderAlpha));
+        }
+    }
+    GUISzin = preset;
+}
+
+bool Scene_Manger::csomo_betolt(const std::string& sceneName) {
+    // The engine refuses names that would leave the scenes folder, but takes a missing scene as asked
+    // for and keeps the current one; checked here so that the caller hears of it.
+    const auto file = engine().resources().resolve("scenes", sceneName, ".json");
+    if (!file || !engine().files().exists(*file) || !engine().loadScene(sceneName)) {
+        engine().log().error("Scene_Manger: cannot load the scene '" + sceneName + "'");
+        return false;
+    }
+    return true;
+}
+
+void Scene_Manger::menu() {
+    csomo_betolt("Menu");
+}
