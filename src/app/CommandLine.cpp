@@ -81,9 +81,10 @@ const char* CommandLine::usage() {
            "  --assets DIR        read the game's assets from DIR\n"
            "  --seed N            seed the random source, to repeat a run\n"
            "  --headless          run without a window (for tests and tools)\n"
-           "  --console           with --headless: read automation commands from standard input\n"
+           "  --console           read automation commands from standard input (without\n"
+           "                      --headless, the window shows each frame they step)\n"
            "  --script FILE       run automation commands from FILE\n"
-           "  --screenshot FILE   save the last frame as a PNG picture (with --frames)\n"
+           "  --screenshot FILE   save the window's last frame as a PNG picture when the run ends\n"
            "  --frames N          run N frames, then quit\n"
            "  --help              show this text\n"
            "  --version           show the version\n";

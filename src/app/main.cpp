@@ -7,8 +7,10 @@
 #include "app/CommandLine.h"
 #include "app/Console.h"
 #include "app/GameComponents.h"
+#include "platform/backends/GameWindow.h"
 #include "platform/backends/SdlPaths.h"
 #include "platform/core/Engine.h"
+#include "scene/ScreenCapture.h"
 
 namespace {
 
@@ -22,10 +24,12 @@ engine::EngineConfig configFor(const CommandLine& line) {
     return config;
 }
 
-// Answers each command on its own line, flushed, so that a driving program can wait for it.
-int runCommands(Console& console, std::istream& in) {
+// Answers each command on its own line, flushed, so that a driving program can wait for it. Given an
+// engine, it also stops once the game has quit (its window was closed).
+int runCommands(Console& console, std::istream& in, const engine::Engine* stopWhenQuit = nullptr) {
     std::string line;
-    while (!console.quitting() && std::getline(in, line)) {
+    while (!console.quitting() && !(stopWhenQuit && stopWhenQuit->quitRequested()) &&
+           std::getline(in, line)) {
         const std::string reply = console.execute(line);
         if (!reply.empty()) {
             std::fputs(reply.c_str(), stdout);
@@ -58,6 +62,63 @@ int runHeadless(engine::Engine& engine, const CommandLine& line) {
     return 0;
 }
 
+// The automation console over a window: the console drives the frames and the input as it does
+// headless, and each frame it steps is drawn and shown, so `screenshot` has a picture to save.
+int runConsoleInWindow(engine::Engine& engine, engine::GameWindow& window, const CommandLine& line) {
+    Console console(engine, {[&window] { window.present(); },
+                             [&window](const std::string& file, std::string& error) {
+                                 return window.screenshot(file, error);
+                             }});
+    if (line.script) {
+        std::ifstream script(*line.script);
+        if (!script) {
+            std::fprintf(stderr, "toyring: cannot read the script '%s'\n", line.script->c_str());
+            return 2;
+        }
+        runCommands(console, script, &engine);
+    }
+    if (line.console && !console.quitting()) {
+        runCommands(console, std::cin, &engine);
+    }
+    return 0;
+}
+
+int runWindow(const CommandLine& line) {
+    std::string error;
+    const std::unique_ptr<engine::GameWindow> window = engine::GameWindow::open({}, error);
+    if (!window) {
+        std::fprintf(stderr,
+                     "toyring: cannot open the game window: %s\n"
+                     "On a machine without a display, run it with --headless "
+                     "(for example: toyring --headless --console)\n",
+                     error.c_str());
+        return 2;
+    }
+    // Made after the window, so that it goes first: its sound device closes while SDL still runs.
+    engine::Engine engine(configFor(line));
+    registerGameComponents(engine.registry());
+    if (!window->attach(engine, error)) {
+        std::fprintf(stderr, "toyring: cannot draw in the window: %s\n", error.c_str());
+        return 1;
+    }
+    // The game captures the screen from a frame step, before the frame is drawn: the window draws the
+    // scene as it stands and reads that back.
+    engine.service<ScreenCapture>().setReadBack([&window] { return window->capture(); });
+    engine.loadScene("Menu");
+    int status = 0;
+    if (line.console || line.script) {
+        status = runConsoleInWindow(engine, *window, line);
+    } else {
+        window->run(line.frames);
+    }
+    if (line.screenshot && !window->screenshot(*line.screenshot, error)) {
+        std::fprintf(stderr, "toyring: no screenshot: %s\n", error.c_str());
+        status = 1;
+    }
+    engine.shutdown();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,10 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!line.headless) {
-        std::fprintf(stderr,
-                     "toyring: this build has no window yet; run it with --headless "
-                     "(for example: toyring --headless --console)\n");
-        return 2;
+        return runWindow(line);
     }
 
     engine::Engine engine(configFor(line));

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Rect.h"
+
+namespace engine {
+
+class Engine;
+
+// A TrueType font baked once into one picture of glyphs, with what laying out text needs: where each
+// glyph sits relative to the pen, its place in the picture, its advance and the kerning of pairs.
+// Sizes are in line heights, so one atlas serves every font size: a label multiplies them by its own
+// line height. Glyphs are baked large (kBakeHeight pixels a line) and drawn with mipmaps, which keeps
+// both the 140-unit clock and small captions smooth.
+//
+// It covers printable ASCII, Latin-1, Latin Extended-A (Hungarian ő and ű among them), the common
+// dashes, quotes and ellipsis, and the euro sign.
+class FontAtlas {
+  public:
+    static constexpr float kBakeHeight = 112.0f;  // pixels per line in the picture
+
+    struct Glyph {
+        Rect quad;  // relative to the pen on the baseline, y up; empty for a space
+        Rect uv;    // 0..1 across the picture, v counted from its first row (the top)
+        float advance;
+    };
+
+    // The first and last code point of each covered range.
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    static const std::vector<Range>& coveredRanges();
+
+    // The font at an authored path ("fonts/DejaVuSans.ttf"). Null, logged with the path, when the file is
+    // missing or not a font this baker reads.
+    static std::shared_ptr<FontAtlas> load(Engine& engine, const std::string& path);
+    // Bakes TrueType bytes. Null, with the reason in `error`, when they are no font or do not fit.
+    static std::shared_ptr<FontAtlas> bake(std::vector<std::uint8_t> ttf, std::string path,
+                                           std::string& error);
+
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Null for a code point outside the covered ranges.
+    const Glyph* glyph(char32_t codePoint) const;
+    // The extra advance between two neighbours (negative brings them closer).
+    float kerning(char32_t left, char32_t right) const;
+    // From the top of a line down to its baseline.
+    float ascent() const { return ascent_; }
+
+    // One byte of coverage per pixel, rows from the top down.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::string& assetPath() const { return path_; }
+
+  private:
+    struct Font;
+    FontAtlas() = default;
+
+    std::unique_ptr<Font> font_;
+    std::vector<Glyph> glyphs_;  // by range, in order
+    float ascent_ = 0.0f;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::string path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "platform/backends/FrameRenderer.h"
+
+#include "platform/backends/FontAtlas.h"
+#include "platform/backends/GlApi.h"
+#include "platform/backends/GpuResources.h"
+#include "platform/backends/QuadBatch.h"
+#include "platform/backends/SceneDrawer.h"
+#include "platform/backends/UiDrawer.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+
+namespace engine {
+
+namespace {
+
+// How often the GPU copies of freed meshes and pictures are let go: often enough that switching toys
+// does not pile them up, seldom enough to cost nothing.
+constexpr long kCollectEvery = 300;
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(Engine& engine) : engine_(engine) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string& error) {
+    std::unique_ptr<FrameRenderer> renderer(new FrameRenderer(engine));
+    renderer->gpu_ = std::make_unique<GpuResources>();
+    renderer->quads_ = QuadBatch::create(error);
+    if (!renderer->quads_) {
+        return nullptr;
+    }
+    renderer->scene_ = SceneDrawer::create(error);
+    if (!renderer->scene_) {
+        return nullptr;
+    }
+    renderer->font_ = engine.loadAsset<FontAtlas>(kFont);
+    if (!renderer->font_) {
+        engine.log().error(std::string("no font at ") + kFont + " under the assets: texts are not drawn");
+    }
+    return renderer;
+}
+
+void FrameRenderer::draw(glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl().Viewport(0, 0, size.x, size.y);
+    const Camera* camera = engine_.find<Camera>();
+    const Color background = camera && camera->enabled() ? camera->backgroundColor : Color(0, 0, 0, 1);
+    gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl().DepthMask(GL_TRUE);
+    gl().ClearColor(background.x, background.y, background.z, 1.0f);
+    gl().ClearDepthf(1.0f);
+    gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera && camera->enabled()) {
+        scene_->draw(engine_, *camera, size, *gpu_, *quads_, font_);
+    }
+    UiDrawer::draw(engine_, size, *gpu_, *quads_, font_);
+    if (++frames_ % kCollectEvery == 0) {
+        gpu_->collect();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "platform/backends/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/backends/FrameRenderer.h"
+#include "platform/backends/KeyBindings.h"
+#include "platform/backends/RenderTarget.h"
+#include "platform/backends/SdlAudioSink.h"
+#include "platform/backends/SdlInput.h"
+#include "platform/backends/SdlUrlOpener.h"
+#include "platform/core/Engine.h"
+#include "platform/encoding/Png.h"
+#include "platform/storage/Files.h"
+#include "platform/system/System.h"
+
+namespace engine {
+
+namespace {
+
+bool isKeyName(std::string_view name) {
+    return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
+}
+
+double seconds(Uint64 ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
+    if (!window) {
+        return nullptr;
+    }
+    return std::unique_ptr<GameWindow>(new GameWindow(std::move(window)));
+}
+
+GameWindow::GameWindow(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
+
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::attach(Engine& engine, std::string& error) {
+    engine_ = &engine;
+    renderer_ = FrameRenderer::create(engine, error);
+    if (!renderer_) {
+        return false;
+    }
+    input_ = std::make_unique<SdlInput>(engine, KeyBindings::load(engine, kKeyBindings, isKeyName));
+    resized();
+    engine.service<System>().setUrlOpener(std::make_unique<SdlUrlOpener>());
+    std::string why;
+    if (std::unique_ptr<SdlAudioSink> sink = SdlAudioSink::open(engine.log(), why)) {
+        engine.service<AudioOutput>().setSink(std::move(sink));
+    } else {
+        engine.log().warning("no sound device could be opened (" + why + "); the game runs without sound");
+    }
+    return true;
+}
+
+void GameWindow::resized() {
+    size_ = window_->drawableSize();
+    engine_->input().setScreenSize(glm::vec2(size_));
+    input_->setViewSize(window_->pointSize(), size_);
+}
+
+void GameWindow::pumpEvents(bool input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            engine_->quit();
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    resized();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (input) {
+            input_->handle(event);
+        }
+    }
+}
+
+void GameWindow::frame(float deltaTime) {
+    pumpEvents(true);
+    input_->beginFrame(deltaTime);
+    engine_->frame(deltaTime, [this] { renderer_->draw(size_); });
+    window_->present();
+}
+
+void GameWindow::present() {
+    renderer_->draw(size_);
+    window_->present();
+    pumpEvents(false);
+}
+
+void GameWindow::run(std::optional<int> frames) {
+    int ran = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 deadline = last;
+    while (!engine_->quitRequested() && (!frames || ran < *frames)) {
+        if (minimised_) {
+            // Nothing to show: wait for the window to come back instead of spinning, and let the game
+            // stand still meanwhile.
+            SDL_WaitEventTimeout(nullptr, 100);
+            pumpEvents(true);
+            last = deadline = SDL_GetPerformanceCounter();
+            continue;
+        }
+        const int rate = engine_->time().targetFrameRate;
+        const Uint64 start = SDL_GetPerformanceCounter();
+        const double measured = ran == 0 && rate > 0 ? 1.0 / rate : seconds(start - last);
+        last = start;
+        frame(static_cast<float>(std::clamp(measured, 0.0, static_cast<double>(kLongestFrame))));
+        ++ran;
+        if (rate <= 0) {
+            continue;
+        }
+        // Sleep until the next frame is due; the deadline moves by whole frames, so the rate holds on
+        // average even though a sleep is only as fine as a millisecond.
+        const Uint64 budget = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
+        deadline += budget;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now + budget < deadline || now > deadline + budget) {
+            deadline = now;  // far behind (or the clock jumped): start afresh rather than rush
+        } else if (now < deadline) {
+            SDL_Delay(static_cast<Uint32>(seconds(deadline - now) * 1000.0));
+        }
+    }
+}
+
+std::optional<Picture> GameWindow::capture() {
+    renderer_->draw(size_);
+    return readRenderTarget();
+}
+
+bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {
+    const std::optional<Picture> picture = capture();
+    if (!picture) {
+        error = "the window has no picture to read";
+        return false;
+    }
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 3);
+    for (std::size_t i = 0; i < picture->rgba.size(); i += 4) {
+        rgb.insert(rgb.end(), picture->rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                   picture->rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    const std::optional<std::vector<std::uint8_t>> png =
+        encodePng(picture->width, picture->height, PixelFormat::Rgb8, rgb, engine_->log());
+    if (!png) {
+        error = "the picture could not be encoded as PNG";
+        return false;
+    }
+    if (!engine_->files().writeBytes(file, *png)) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

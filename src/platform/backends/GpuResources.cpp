@@ -1,0 +1,175 @@
+#include "platform/backends/GpuResources.h"
+
+#include <cstring>
+
+#include "platform/backends/FontAtlas.h"
+#include "platform/backends/GlApi.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+GLuint sampler(GLint wrap, GLint minFilter = GL_LINEAR_MIPMAP_LINEAR, GLint magFilter = GL_LINEAR) {
+    GLuint s = 0;
+    gl().GenSamplers(1, &s);
+    gl().SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+    gl().SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, magFilter);
+    gl().SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    gl().SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    return s;
+}
+
+GLuint upload(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
+    GLuint name = 0;
+    gl().GenTextures(1, &name);
+    gl().BindTexture(GL_TEXTURE_2D, name);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl().TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    gl().GenerateMipmap(GL_TEXTURE_2D);
+    return name;
+}
+
+// Drops the textures whose source is gone.
+template <class Map>
+void collectTextures(Map& textures) {
+    std::erase_if(textures, [](const auto& entry) {
+        if (!entry.second.source.expired()) {
+            return false;
+        }
+        gl().DeleteTextures(1, &entry.second.name);
+        return true;
+    });
+}
+
+// The cached texture of `source`, or 0 after dropping a stale entry at its address.
+template <class Map, class T>
+GLuint cached(Map& textures, const std::shared_ptr<const T>& source) {
+    auto it = textures.find(source.get());
+    if (it == textures.end()) {
+        return 0;
+    }
+    if (it->second.source.lock() == source) {
+        return it->second.name;
+    }
+    gl().DeleteTextures(1, &it->second.name);  // a freed picture's address, reused by a new one
+    textures.erase(it);
+    return 0;
+}
+
+}  // namespace
+
+GpuResources::GpuResources() {
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    white_ = upload(GL_RGBA8, GL_RGBA, 1, 1, whitePixel);
+    repeat_ = sampler(GL_REPEAT);
+    clamp_ = sampler(GL_CLAMP_TO_EDGE);
+    plain_ = sampler(GL_CLAMP_TO_EDGE, GL_NEAREST, GL_NEAREST);
+}
+
+GpuResources::~GpuResources() {
+    for (const auto& [key, entry] : meshes_) {
+        release(entry.buffers);
+    }
+    for (const auto& [key, entry] : textures_) {
+        gl().DeleteTextures(1, &entry.name);
+    }
+    for (const auto& [key, entry] : fonts_) {
+        gl().DeleteTextures(1, &entry.name);
+    }
+    gl().DeleteTextures(1, &white_);
+    gl().DeleteSamplers(1, &repeat_);
+    gl().DeleteSamplers(1, &clamp_);
+    gl().DeleteSamplers(1, &plain_);
+}
+
+void GpuResources::release(const MeshBuffers& buffers) {
+    gl().DeleteVertexArrays(1, &buffers.vertexArray);
+    gl().DeleteBuffers(1, &buffers.vertexBuffer);
+    gl().DeleteBuffers(1, &buffers.indexBuffer);
+}
+
+const GpuResources::MeshBuffers& GpuResources::mesh(const std::shared_ptr<const Mesh>& mesh) {
+    if (auto it = meshes_.find(mesh.get()); it != meshes_.end()) {
+        if (it->second.mesh.lock() == mesh) {
+            return it->second.buffers;
+        }
+        release(it->second.buffers);  // a freed mesh's address, reused by a new one
+        meshes_.erase(it);
+    }
+    MeshBuffers b;
+    gl().GenVertexArrays(1, &b.vertexArray);
+    gl().GenBuffers(1, &b.vertexBuffer);
+    gl().GenBuffers(1, &b.indexBuffer);
+    gl().BindVertexArray(b.vertexArray);
+    gl().BindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+    const auto& vertices = mesh->vertices();
+    gl().BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Mesh::Vertex)),
+                    vertices.data(), GL_STATIC_DRAW);
+    gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+    const auto& indices = mesh->indices();
+    gl().BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                    indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Mesh::Vertex);
+    gl().EnableVertexAttribArray(0);
+    gl().VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<const void*>(offsetof(Mesh::Vertex, position)));
+    gl().EnableVertexAttribArray(1);
+    gl().VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<const void*>(offsetof(Mesh::Vertex, normal)));
+    gl().EnableVertexAttribArray(2);
+    gl().VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<const void*>(offsetof(Mesh::Vertex, uv)));
+    gl().BindVertexArray(0);
+    b.indexCount = static_cast<int>(indices.size());
+    return (meshes_[mesh.get()] = MeshEntry{mesh, b}).buffers;
+}
+
+unsigned GpuResources::texture(const std::shared_ptr<const Texture>& texture) {
+    if (!texture) {
+        return white_;
+    }
+    if (const GLuint name = cached(textures_, texture)) {
+        return name;
+    }
+    // Texture rows run from the top, GL's from the bottom (v = 0): flipped once here.
+    const std::size_t row = static_cast<std::size_t>(texture->width()) * 4;
+    const auto& pixels = texture->pixels();
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < texture->height(); ++y) {
+        std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
+                    &pixels[static_cast<std::size_t>(texture->height() - 1 - y) * row], row);
+    }
+    const GLuint name = upload(GL_RGBA8, GL_RGBA, texture->width(), texture->height(), flipped.data());
+    textures_[texture.get()] = {texture, name};
+    return name;
+}
+
+unsigned GpuResources::font(const std::shared_ptr<const FontAtlas>& font) {
+    if (const GLuint name = cached(fonts_, font)) {
+        return name;
+    }
+    const GLuint name = upload(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data());
+    // Read as white with the coverage as alpha, so that text draws with the pictures' program.
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    fonts_[font.get()] = {font, name};
+    return name;
+}
+
+void GpuResources::collect() {
+    std::erase_if(meshes_, [](const auto& entry) {
+        if (!entry.second.mesh.expired()) {
+            return false;
+        }
+        release(entry.second.buffers);
+        return true;
+    });
+    collectTextures(textures_);
+    collectTextures(fonts_);
+}
+
+}  // namespace engine

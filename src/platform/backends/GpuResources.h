@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+
+class FontAtlas;
+class Mesh;
+class Texture;
+
+// The GPU copies of meshes and pictures. Both never change once made, so each is uploaded the first
+// time it is drawn and kept for as long as it lives; what belonged to freed ones is released by
+// collect(). Textures are filtered with mipmaps; the sampler says whether they repeat (materials,
+// whose offset scrolls the picture) or stop at their edges (UI sprites).
+class GpuResources {
+  public:
+    struct MeshBuffers {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        int indexCount = 0;
+    };
+
+    GpuResources();
+    ~GpuResources();
+    GpuResources(const GpuResources&) = delete;
+    GpuResources& operator=(const GpuResources&) = delete;
+
+    const MeshBuffers& mesh(const std::shared_ptr<const Mesh>& mesh);
+    unsigned texture(const std::shared_ptr<const Texture>& texture);
+    // The font's picture: one channel of coverage, read as white with that coverage as alpha. Its v runs
+    // down from the top row, as the atlas has it.
+    unsigned font(const std::shared_ptr<const FontAtlas>& font);
+    // One white pixel: what an untextured surface is multiplied by.
+    unsigned white() const { return white_; }
+    unsigned repeatSampler() const { return repeat_; }
+    unsigned clampSampler() const { return clamp_; }
+    // Nearest texel, no mipmaps: for the white stand-in, where filtering changes nothing.
+    unsigned plainSampler() const { return plain_; }
+
+    void collect();
+
+  private:
+    struct MeshEntry {
+        std::weak_ptr<const Mesh> mesh;
+        MeshBuffers buffers;
+    };
+    template <class T>
+    struct TextureEntry {
+        std::weak_ptr<const T> source;
+        unsigned name = 0;
+    };
+
+    static void release(const MeshBuffers& buffers);
+
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    std::unordered_map<const Texture*, TextureEntry<Texture>> textures_;
+    std::unordered_map<const FontAtlas*, TextureEntry<FontAtlas>> fonts_;
+    unsigned white_ = 0;
+    unsigned repeat_ = 0;
+    unsigned clamp_ = 0;
+    unsigned plain_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include "platform/backends/RenderTarget.h"
+
+#include <cstring>
+
+#include "platform/backends/GlApi.h"
+
+namespace engine {
+
+std::optional<Picture> readRenderTarget() {
+    if (!gl().ReadPixels) {
+        return std::nullopt;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl().GetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    if (width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl().ReadPixels(viewport[0], viewport[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&picture.rgba[static_cast<std::size_t>(y) * row],
+                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+    }
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4) {
+        picture.rgba[i] = 255;
+    }
+    return picture;
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "platform/backends/SdlAudioSink.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kChannels = 2;
+constexpr int kBufferFrames = 1024;  // about 21 ms: short enough that a tap is heard with it
+
+void mixInto(void* sink, Uint8* stream, int bytes) {
+    std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream),
+                                static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    static_cast<SdlAudioSink*>(sink)->mixer().mix(out);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Log& log, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // The sink must exist before the device does: the device calls it from the moment it opens.
+    std::unique_ptr<SdlAudioSink> sink(new SdlAudioSink(log, kRate, kChannels));
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = kBufferFrames;
+    want.callback = mixInto;
+    want.userdata = sink.get();
+    SDL_AudioSpec have{};
+    // The rate and channels may be the device's own; the format stays 16-bit, which SDL converts to.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+        nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device == 0) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    sink->device_ = device;
+    sink->rate_ = have.freq;
+    sink->mixer_ = VoiceMixer(have.channels);
+    SDL_PauseAudioDevice(device, 0);
+    return sink;
+}
+
+SdlAudioSink::SdlAudioSink(Log& log, int rate, int channels) : log_(log), rate_(rate), mixer_(channels) {}
+
+SdlAudioSink::~SdlAudioSink() {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioClip>& clip) {
+    if (auto it = cache_.find(clip.get()); it != cache_.end()) {
+        if (it->second.clip.lock() == clip) {
+            return it->second.samples;
+        }
+        cache_.erase(it);  // another clip now lives where a freed one was
+    }
+    std::erase_if(cache_, [](const auto& entry) { return entry.second.clip.expired(); });
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
+                          AUDIO_S16SYS, static_cast<Uint8>(mixer_.channels()), rate_) < 0) {
+        log_.error("sound " + clip->assetPath() +
+                   " cannot be converted for the sound device: " + SDL_GetError());
+        return nullptr;
+    }
+    const std::vector<std::int16_t>& in = clip->samples();
+    const int bytes = static_cast<int>(in.size() * sizeof(std::int16_t));
+    std::vector<Uint8> buffer(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(buffer.data(), in.data(), static_cast<std::size_t>(bytes));
+    cvt.buf = buffer.data();
+    cvt.len = bytes;
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        log_.error("sound " + clip->assetPath() +
+                   " cannot be converted for the sound device: " + SDL_GetError());
+        return nullptr;
+    }
+    const std::size_t outBytes =
+        cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(bytes);
+    auto samples = std::make_shared<std::vector<std::int16_t>>(outBytes / sizeof(std::int16_t));
+    std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(std::int16_t));
+    cache_[clip.get()] = {clip, samples};
+    return samples;
+}
+
+void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, float volume) {
+    if (!clip) {
+        return;
+    }
+    VoiceMixer::Samples samples = converted(clip);
+    if (!samples) {
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    mixer_.play(voice, std::move(samples), volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioSink::stop(int voice) {
+    SDL_LockAudioDevice(device_);
+    mixer_.stop(voice);
+    SDL_UnlockAudioDevice(device_);
+}
+
+}  // namespace engine

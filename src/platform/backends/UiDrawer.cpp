@@ -1,0 +1,98 @@
+#include "platform/backends/UiDrawer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/backends/FontAtlas.h"
+#include "platform/backends/GlApi.h"
+#include "platform/backends/GpuResources.h"
+#include "platform/backends/QuadBatch.h"
+#include "platform/backends/TextLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiScene.h"
+
+namespace engine {
+
+namespace {
+
+Color pressedTint(const Object& object) {
+    Color tint(1.0f);
+    for (const Object* o = &object; o; o = o->parent()) {
+        if (const Button* button = o->getComponent<Button>(); button && button->pressed()) {
+            tint *= button->pressedColor;
+        }
+    }
+    return tint;
+}
+
+Color faded(Color color, float alpha) {
+    color.w *= alpha;
+    return color;
+}
+
+void drawImage(const Image& image, const UiElement& element, Color tint, GpuResources& gpu,
+               QuadBatch& quads) {
+    const Color color = faded(image.color * tint, element.alpha);
+    if (!image.sprite) {
+        quads.addRect(gpu.white(), gpu.clampSampler(), element.rect, Rect{{0, 0}, {1, 1}}, color);
+        return;
+    }
+    quads.addRect(gpu.texture(image.sprite->texture()), gpu.clampSampler(), element.rect, image.sprite->uv(),
+                  color);
+}
+
+void drawLabel(const Label& label, const UiElement& element, Color tint, const FontAtlas& font,
+               unsigned texture, GpuResources& gpu, QuadBatch& quads) {
+    const float lineHeight = label.fontSize * element.pixelsPerUnit;
+    const TextBlock block = TextLayout::layout(font, label.runs(), lineHeight, element.rect, label.alignment);
+    for (const PlacedGlyph& g : block.glyphs) {
+        std::array<QuadBatch::Vertex, 4> v;
+        const auto corners = TextLayout::corners(g, block, label.gradient());
+        for (std::size_t i = 0; i < 4; ++i) {
+            v[i] = {glm::vec3(corners[i].position, 0.0f), corners[i].uv,
+                    faded(corners[i].color * tint, element.alpha)};
+        }
+        quads.add(texture, gpu.clampSampler(), v);
+    }
+}
+
+}  // namespace
+
+void UiDrawer::draw(Engine& engine, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads,
+                    const std::shared_ptr<const FontAtlas>& font) {
+    const std::vector<UiElement> elements = UiScene::elements(engine);
+    if (elements.empty()) {
+        return;
+    }
+    const unsigned fontTexture = font ? gpu.font(font) : 0;
+    for (const UiElement& element : elements) {
+        const Object& object = *element.object;
+        const Image* image = object.getComponent<Image>();
+        const Label* label = object.getComponent<Label>();
+        const bool showsImage = image && image->enabled();
+        const bool showsLabel = font && label && label->enabled();
+        if (!showsImage && !showsLabel) {
+            continue;
+        }
+        quads.setClip(element.clip);
+        const Color tint = pressedTint(object);
+        if (showsImage) {
+            drawImage(*image, element, tint, gpu, quads);
+        }
+        if (showsLabel) {
+            drawLabel(*label, element, tint, *font, fontTexture, gpu, quads);
+        }
+    }
+    quads.setClip(std::nullopt);
+    gl().Disable(GL_DEPTH_TEST);
+    gl().Disable(GL_CULL_FACE);
+    gl().Enable(GL_BLEND);
+    gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    quads.flush(glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f));
+    gl().Disable(GL_BLEND);
+}
+
+}  // namespace engine

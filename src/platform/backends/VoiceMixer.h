@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// Mixes the voices that play into the sound device's buffer. Samples are 16-bit, interleaved in the
+// device's channel count and already at its rate; a voice plays its samples once, scaled by its
+// volume, and ends. Playing on a voice that still sounds starts the new samples in its place, which
+// is how a sound source cuts itself off. Nothing here locks: the owner guards it from the device's
+// thread, and mixing allocates nothing, as it runs on that thread.
+class VoiceMixer {
+  public:
+    using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
+
+    explicit VoiceMixer(int channels) : channels_(channels) {}
+
+    void play(int voice, Samples samples, float volume);
+    void stop(int voice);
+
+    // Writes the next out.size() / channels frames of the mix, clipped to 16 bits; silence where no
+    // voice plays. Voices that run out end.
+    void mix(std::span<std::int16_t> out);
+
+    int channels() const { return channels_; }
+    bool playing(int voice) const;
+    std::size_t voices() const { return voices_.size(); }
+
+  private:
+    struct Voice {
+        int id;
+        Samples samples;
+        std::size_t next;
+        float volume;
+    };
+
+    int channels_;
+    std::vector<Voice> voices_;
+};
+
+}  // namespace engine

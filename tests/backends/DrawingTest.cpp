@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "ScopedEnv.h"
+#include "WindowFixture.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Object.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label3D.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiScene.h"
+
+namespace {
+
+using engine::Color;
+using engine::Material;
+using engine::Object;
+
+// Small scenes built here: a camera at the origin looking along +z at flat boxes, with no light, so
+// that surfaces show their plain colours and each pixel can be worked out by hand.
+class DrawingTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Object& camera = game().createObject("Camera");
+        camera.addComponent<engine::Camera>().backgroundColor = {0, 0, 0, 1};
+    }
+
+    std::shared_ptr<Material> panel(const char* name, float z, Color color, bool transparent = false) {
+        Object& o = game().createObject(name);
+        o.transform().setPosition({0.0f, 0.0f, z});
+        auto& renderer = o.addComponent<engine::Renderer>();
+        renderer.mesh = engine::Mesh::box({z * 2.0f, z * 2.0f, 0.01f});  // the same size on the screen
+        auto material = std::make_shared<Material>(name, transparent);
+        material->setColor(Material::kBaseColor, color);
+        renderer.setMaterial(material);
+        return material;
+    }
+
+    // Four pixels wide: red, red, blue, blue.
+    static std::shared_ptr<engine::Texture> halves() {
+        return engine::Texture::fromPixels(4, 1,
+                                           {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255});
+    }
+
+    static constexpr glm::vec2 kCentre{kSize.x * 0.5f, kSize.y * 0.5f};
+};
+
+TEST_F(DrawingTest, BlendsSeeThroughSurfacesBackToFrontOverTheOpaqueOnes) {
+    const glm::ivec3 red(255, 0, 0);
+    const struct {
+        const char* name;
+        std::vector<std::tuple<float, Color, bool>> panels;  // distance, colour, see-through
+        glm::ivec3 seen;
+    } cases[] = {
+        {"half blue over red", {{20, {1, 0, 0, 1}, false}, {10, {0, 0, 1, 0.5f}, true}}, {128, 0, 128}},
+        {"see-through behind opaque is hidden",
+         {{20, {0, 0, 1, 0.5f}, true}, {10, {1, 0, 0, 1}, false}},
+         red},
+        {"opaque ignores its alpha", {{10, {1, 0, 0, 0.2f}, false}}, red},
+        {"nearest blends last, whatever the scene order",
+         {{10, {0, 1, 0, 0.5f}, true}, {15, {0, 0, 1, 0.5f}, true}, {20, {1, 0, 0, 1}, false}},
+         {64, 128, 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Object*> made;
+        int n = 0;
+        for (const auto& [z, color, transparent] : c.panels) {
+            const std::string name = "Panel" + std::to_string(n++);
+            panel(name.c_str(), z, color, transparent);
+            made.push_back(game().findByPath(name));
+        }
+        frames(1);
+        EXPECT_TRUE(near(pixel(capture(), kCentre), c.seen, 2))
+            << pixel(capture(), kCentre).x << "," << pixel(capture(), kCentre).y << ","
+            << pixel(capture(), kCentre).z;
+        for (Object* o : made) {
+            game().destroy(*o);
+        }
+        frames(1);
+    }
+}
+
+// The check bar scrolls its arrow by moving the texture offset; the picture repeats.
+TEST_F(DrawingTest, TheTextureOffsetScrollsARepeatingPicture) {
+    std::shared_ptr<Material> material = panel("Arrow", 10, {1, 1, 1, 1});
+    material->setTexture(Material::kBaseMap, halves());
+    const glm::vec2 leftQuarter(kSize.x * 0.5f - kSize.y * 0.25f, kCentre.y);
+    const glm::vec2 rightQuarter(kSize.x * 0.5f + kSize.y * 0.25f, kCentre.y);
+    auto seen = [&](float offset) {
+        material->setTextureOffset(Material::kBaseMap, {offset, 0.0f});
+        frames(1);
+        const engine::Picture p = capture();
+        return std::pair{pixel(p, leftQuarter), pixel(p, rightQuarter)};
+    };
+    const auto [left, right] = seen(0.0f);
+    for (glm::ivec3 half : {left, right}) {
+        EXPECT_TRUE(near(half, {255, 0, 0}, 3) || near(half, {0, 0, 255}, 3));
+    }
+    EXPECT_NE(left, right);
+    EXPECT_EQ(seen(0.5f), std::pair(right, left));
+    EXPECT_EQ(seen(1.0f), std::pair(left, right));
+    EXPECT_EQ(seen(-0.5f), std::pair(right, left));
+}
+
+// A 3D label stands in the scene: read the right way round by a camera looking along its forward axis,
+// and hidden by what stands in front of it.
+TEST_F(DrawingTest, A3DLabelReadsLeftToRightAndHidesBehindSurfaces) {
+    Object& sign = game().createObject("Sign");
+    sign.transform().setPosition({0.0f, 0.0f, 10.0f});
+    auto& label = sign.addComponent<engine::Label3D>();
+    label.setText("<color=#FF0000FF>II</color><color=#0000FFFF>II</color>");
+    label.fontSize = 4.0f;
+    frames(1);
+    auto meanX = [](const engine::Picture& p, glm::ivec3 colour) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                if (near(pixel(p, {x, y}), colour, 60)) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        return std::pair{count, count ? sum / count : 0.0};
+    };
+    const engine::Picture shown = capture();
+    const auto [reds, redX] = meanX(shown, {255, 0, 0});
+    const auto [blues, blueX] = meanX(shown, {0, 0, 255});
+    ASSERT_GT(reds, 100);
+    ASSERT_GT(blues, 100);
+    EXPECT_LT(redX, kCentre.x);
+    EXPECT_GT(blueX, kCentre.x);
+
+    panel("Wall", 5, {1, 1, 1, 1});
+    frames(1);
+    EXPECT_EQ(meanX(capture(), {255, 0, 0}).first, 0);
+}
+
+TEST_F(DrawingTest, UiImagesAreTintedFadedAndCutToTheirScrollView) {
+    engine::Object& canvas = game().createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    auto rect = [](Object& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 size) {
+        auto& r = o.addComponent<engine::UiRect>();
+        r.anchorMin = anchorMin;
+        r.anchorMax = anchorMax;
+        r.pivot = pivot;
+        r.size = size;
+    };
+    // A faded green strip along the bottom.
+    Object& strip = game().createObject("Strip", &canvas);
+    rect(strip, {0, 0}, {1, 0}, {0.5f, 0}, {0, 300});
+    strip.addComponent<engine::Image>().color = {0, 1, 0, 1};
+    strip.addComponent<engine::FadeGroup>().setAlpha(0.5f);
+    // A window in the middle onto a list far taller than it, which shows the picture's two halves.
+    Object& view = game().createObject("View", &canvas);
+    rect(view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1200, 600});
+    auto& scroll = view.addComponent<engine::ScrollView>();
+    Object& list = game().createObject("List", &view);
+    rect(list, {0, 1}, {1, 1}, {0.5f, 1}, {0, 1800});
+    list.addComponent<engine::Image>().sprite =
+        engine::Sprite::create(halves(), {{0, 0}, {4, 1}}, {0.5f, 0.5f}, 100);
+    scroll.setContent(&list);
+    frames(1);
+
+    const engine::Picture p = capture();
+    EXPECT_TRUE(near(pixel(p, {kCentre.x, 10}), {0, 128, 0}, 2));
+    const engine::Rect shown = *engine::UiScene::screenRect(view);
+    const float inside = shown.min.y + shown.size.y * 0.5f;
+    EXPECT_TRUE(near(pixel(p, {shown.min.x + shown.size.x * 0.2f, inside}), {255, 0, 0}, 3));
+    EXPECT_TRUE(near(pixel(p, {shown.min.x + shown.size.x * 0.8f, inside}), {0, 0, 255}, 3));
+    // The list runs on below the window, where it must not show.
+    const engine::Rect content = *engine::UiScene::screenRect(list);
+    ASSERT_LT(content.min.y, shown.min.y - 20.0f);
+    EXPECT_EQ(pixel(p, {shown.min.x + shown.size.x * 0.2f, shown.min.y - 10.0f}), glm::ivec3(0));
+}
+
+TEST(GameWindowWithoutADisplay, SaysWhyItCannotOpen) {
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", "no-such-display");
+        std::string error;
+        EXPECT_EQ(engine::GameWindow::open({}, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+    // Left to itself on a machine without a display, SDL would fall back to a driver that draws where
+    // nobody sees it; the player must hear that there is no display instead.
+    ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
+    ScopedEnv x11("DISPLAY", std::nullopt);
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    std::string error;
+    EXPECT_EQ(engine::GameWindow::open({}, error), nullptr);
+    EXPECT_NE(error.find("display"), std::string::npos) << error;
+}
+
+class WindowWithoutSound : public WindowTest {
+  protected:
+    ScopedEnv driver{"SDL_AUDIODRIVER", "no-such-sound"};
+};
+
+TEST_F(WindowWithoutSound, WarnsOnceAndPlaysOnInSilence) {
+    std::vector<std::string> warnings;
+    for (const engine::LogLine& line : game().log().take()) {
+        if (line.level == engine::LogLevel::Warning) {
+            warnings.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("without sound"), std::string::npos) << warnings[0];
+
+    auto& source = game().createObject("Speaker").addComponent<engine::AudioSource>();
+    source.setClip(std::make_shared<engine::AudioClip>("sounds/click.wav", 1, 22050,
+                                                       std::vector<std::int16_t>(2205, 1000)));
+    source.play();
+    frames(2);
+    EXPECT_EQ(game().service<engine::AudioOutput>().played().size(), 1u);
+    EXPECT_TRUE(game().log().take().empty());
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "ScopedEnv.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/backends/SdlAudioSink.h"
+#include "platform/core/Log.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::SdlAudioSink;
+
+// A 440 Hz tone at a rate and channel count that the device does not use, so it must be converted.
+std::shared_ptr<const AudioClip> tone(int rate, float seconds, std::int16_t amplitude) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(static_cast<float>(rate) * seconds));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(amplitude *
+                                               std::sin(2.0 * M_PI * 440.0 * static_cast<double>(i) / rate));
+    }
+    return std::make_shared<AudioClip>("sounds/tone.wav", 1, rate, std::move(samples));
+}
+
+std::vector<std::int16_t> samplesIn(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
+    testing_support::TempDir dir;
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", (dir / "out.raw").string());
+    engine::Log log;
+    log.setEcho(false);
+    std::string error;
+    int rate = 0;
+    {
+        std::unique_ptr<SdlAudioSink> sink = SdlAudioSink::open(log, error);
+        ASSERT_TRUE(sink) << error;
+        EXPECT_EQ(sink->channels(), 2);
+        rate = sink->sampleRate();
+        sink->play(1, tone(22050, 0.15f, 20000), 0.5f);
+        SDL_Delay(400);  // the disk device writes in real time
+    }
+    const std::vector<std::int16_t> written = samplesIn(dir / "out.raw");
+    std::size_t sounding = 0;
+    int loudest = 0;
+    for (std::int16_t s : written) {
+        sounding += s != 0;
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    // Both channels of 0.15 s at the device's rate, give or take the converter's edges.
+    const double expected = 0.15 * rate * 2;
+    EXPECT_GT(static_cast<double>(sounding), expected * 0.8);
+    EXPECT_LT(static_cast<double>(sounding), expected * 1.1);
+    EXPECT_NEAR(loudest, 10000, 600);  // half of the tone's amplitude
+    EXPECT_TRUE(log.pending().empty());
+}
+
+TEST(SdlAudioSink, GivesTheReasonWhenNoDeviceOpens) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    engine::Log log;
+    std::string error;
+    EXPECT_EQ(SdlAudioSink::open(log, error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
