@@ -14,6 +14,9 @@
 
 namespace {
 
+// The scene the game starts in: the room with the menu and the toy.
+constexpr const char* kRoomScene = "Menu";
+
 engine::EngineConfig configFor(const CommandLine& line) {
     engine::EngineConfig config;
     config.assetsRoot = line.assetsDir ? std::filesystem::path(*line.assetsDir)
@@ -104,7 +107,11 @@ int runWindow(const CommandLine& line) {
     // The game captures the screen from a frame step, before the frame is drawn: the window draws the
     // scene as it stands and reads that back.
     engine.service<ScreenCapture>().setReadBack([&window] { return window->capture(); });
-    engine.loadScene("Menu");
+    if (!engine.loadScene(kRoomScene)) {
+        std::fprintf(stderr, "toyring: the room could not be loaded from %s; see the lines above\n",
+                     configFor(line).assetsRoot.c_str());
+        return 2;
+    }
     int status = 0;
     if (line.console || line.script) {
         status = runConsoleInWindow(engine, *window, line);
@@ -140,9 +147,17 @@ int main(int argc, char** argv) {
         return runWindow(line);
     }
 
+    if (line.screenshot) {
+        std::fprintf(stderr, "toyring: --screenshot needs the window; run without --headless\n");
+        return 2;
+    }
     engine::Engine engine(configFor(line));
     registerGameComponents(engine.registry());
-    engine.loadScene("Menu");
+    if (!engine.loadScene(kRoomScene)) {
+        std::fprintf(stderr, "toyring: the room could not be loaded from %s; see the lines above\n",
+                     configFor(line).assetsRoot.c_str());
+        return 2;
+    }
     const int status = runHeadless(engine, line);
     engine.shutdown();
     return status;

@@ -58,7 +58,8 @@ Object* Engine::instantiateModel(std::string_view folder, std::string_view name,
     if (!json) {
         return nullptr;
     }
-    std::vector<Object*> tops = SceneLoader(*this).instantiate(*json, file, parent);
+    std::vector<Object*> tops =
+        SceneLoader(*this).instantiate(*json, file, parent).value_or(std::vector<Object*>{});
     if (tops.size() != 1) {
         if (!tops.empty()) {
             log_.error(file + ": a model must have exactly one top-level object");
@@ -90,15 +91,14 @@ bool Engine::loadScene(const std::string& name) {
         pendingScene_ = name;
         return true;
     }
-    switchScene(name);
-    return true;
+    return switchScene(name);
 }
 
-void Engine::switchScene(const std::string& name) {
+bool Engine::switchScene(const std::string& name) {
     const std::string file = "scenes/" + name + ".json";
     auto json = resources_->loadJson(file);
     if (!json) {
-        return;
+        return false;
     }
     for (const auto& root : roots_) {
         if (!root->keptAcrossLoads_) {
@@ -106,7 +106,7 @@ void Engine::switchScene(const std::string& name) {
         }
     }
     removeDestroyed();
-    SceneLoader(*this).instantiate(*json, file, nullptr);
+    return SceneLoader(*this).instantiate(*json, file, nullptr).has_value();
 }
 
 void Engine::destroy(Object& object, float delay) {

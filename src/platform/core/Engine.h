@@ -89,7 +89,8 @@ class Engine {
     // see ObjectCloner for what is copied.
     Object& instantiate(const Object& original, Object* parent = nullptr);
     // Replaces the scene by assets/scenes/NAME.json, keeping objects kept across loads. Inside a
-    // frame the switch happens at the frame's end. False, logged, for a name with no scene file.
+    // frame the switch happens at the frame's end. False, logged, for a name with no scene file
+    // and, when the switch happens at once, for a file that was refused.
     bool loadScene(const std::string& name);
     // Removes the object (and its children) at the end of the frame, or after `delay` game seconds.
     void destroy(Object& object, float delay = 0.0f);
@@ -137,7 +138,7 @@ class Engine {
     void forEachActive(void (Component::*step)());
     void endOfFrame();
     void removeDestroyed();
-    void switchScene(const std::string& name);
+    bool switchScene(const std::string& name);
 
     EngineConfig config_;
     Log log_;

@@ -191,7 +191,8 @@ class Builder {
 
 }  // namespace
 
-std::vector<Object*> SceneLoader::instantiate(const Json& file, const std::string& fileName, Object* parent) {
+std::optional<std::vector<Object*>> SceneLoader::instantiate(const Json& file, const std::string& fileName,
+                                                             Object* parent) {
     std::vector<Object*> tops;
     Builder builder(engine_);
     engine_.beginLoad();
@@ -212,7 +213,7 @@ std::vector<Object*> SceneLoader::instantiate(const Json& file, const std::strin
         }
         // Nothing of a refused file may run, not even its creation steps.
         engine_.endLoad();
-        return {};
+        return std::nullopt;
     }
     engine_.endLoad();
     return tops;

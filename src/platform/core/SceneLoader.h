@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ class SceneLoader {
   public:
     explicit SceneLoader(Engine& engine) : engine_(engine) {}
 
-    // The top-level objects created under `parent` (null: the scene root); empty on failure.
-    std::vector<Object*> instantiate(const Json& file, const std::string& fileName, Object* parent);
+    // The top-level objects created under `parent` (null: the scene root); none on failure.
+    std::optional<std::vector<Object*>> instantiate(const Json& file, const std::string& fileName,
+                                                    Object* parent);
 
   private:
     Engine& engine_;
