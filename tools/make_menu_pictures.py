@@ -9,29 +9,10 @@ time and the output is the same bytes on every run. Only the standard library is
 ASSETS_DIR (default: the repository's assets/) gets JatekKepek/ and sprites/menu/.
 """
 import math
-import struct
 import sys
-import zlib
 from pathlib import Path
 
-
-def write_png(path, width, height, pixel):
-    """An 8-bit RGBA PNG; pixel(x, y) gives (r, g, b, a) with y counted from the top."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(png)
+from pictures import write_png
 
 
 def coverage(distance):

@@ -15,8 +15,9 @@ import random
 import struct
 import sys
 import wave
-import zlib
 from pathlib import Path
+
+from pictures import write_png
 
 RATE = 22050
 
@@ -113,22 +114,6 @@ def write_wav(path, samples):
         out.setsampwidth(2)
         out.setframerate(RATE)
         out.writeframes(data)
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a), y from the top."""
-    rows = b""
-    for y in range(height):
-        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
-    png += chunk(b"IEND", b"")
-    path.write_bytes(png)
 
 
 def coverage(distance):
