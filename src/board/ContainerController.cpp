@@ -26,12 +26,6 @@ constexpr const char* kColorProperty = "_BaseColor";
 // Start and target points nearer than this leave the flight's scale rule without a measure.
 constexpr float kMinScaleDistance = 1e-5f;
 
-void setLabel(const engine::Ref<engine::Label>& label, std::string text) {
-    if (label) {
-        label->setText(std::move(text));
-    }
-}
-
 void setLayerWithDetails(engine::Object& piece, const std::string& layer) {
     piece.setLayer(layer);
     for (const auto& child : piece.children()) {
@@ -189,17 +183,17 @@ void ContainerController::JatekStart() {
 }
 
 void ContainerController::writeStarLabels() {
-    setLabel(Game_controller->egyCsillagText, TimeText::number(bronzeTime) + " s");
-    setLabel(Game_controller->ketCsillagText, TimeText::number(silverTime) + " s");
-    setLabel(Game_controller->haromCsillagText, TimeText::number(goldTime) + " s");
+    engine::setText(Game_controller->egyCsillagText, TimeText::number(bronzeTime) + " s");
+    engine::setText(Game_controller->ketCsillagText, TimeText::number(silverTime) + " s");
+    engine::setText(Game_controller->haromCsillagText, TimeText::number(goldTime) + " s");
 }
 
 void ContainerController::writeBestTimeLabels() {
     const float best = engine().prefs().getFloat(PreferenceKeys::bestTimeKey(MentesName));
     BestTimeTextString = TimeText::bestTimeForm(best);
-    setLabel(Game_controller->bestTimeOnBoard,
-             "<color=#9EFFF4>Best Time: <color=#FFFA00>" + BestTimeTextString);
-    setLabel(Game_controller->BestTimeText, "Best time: " + BestTimeTextString);
+    engine::setText(Game_controller->bestTimeOnBoard,
+                    "<color=#9EFFF4>Best Time: <color=#FFFA00>" + BestTimeTextString);
+    engine::setText(Game_controller->BestTimeText, "Best time: " + BestTimeTextString);
 }
 
 bool ContainerController::collectModelPieces() {

@@ -75,12 +75,6 @@ int gradeRank(std::string_view grade) {
     return grade == PreferenceKeys::kBronze ? 1 : 0;
 }
 
-void setActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
-
 void setCameraActive(const engine::Ref<engine::VirtualCamera>& camera, bool active) {
     if (camera) {
         camera->object().setActive(active);
@@ -90,12 +84,6 @@ void setCameraActive(const engine::Ref<engine::VirtualCamera>& camera, bool acti
 void setImage(const engine::Ref<engine::Image>& image, bool enabled) {
     if (image) {
         image->setEnabled(enabled);
-    }
-}
-
-void setLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
-    if (label) {
-        label->setText(text);
     }
 }
 
@@ -187,7 +175,7 @@ void GameController::start() {
     reportMissingReferences();
 
     // 1. The exit control is shown again in step 5, once the tutorial panel is settled.
-    setActive(kilepesButton, false);
+    engine::setActive(kilepesButton, false);
     knotmenuopen = false;
     freeLook = false;
     Csillagokkivezetes = false;
@@ -209,8 +197,8 @@ void GameController::start() {
     }
 
     // 5. Sends come from the gesture and the send control, never from this button.
-    setActive(Boxbutton, false);
-    setActive(kilepesButton, true);
+    engine::setActive(Boxbutton, false);
+    engine::setActive(kilepesButton, true);
 
     // 6.
     setCover(true);
@@ -253,8 +241,8 @@ void GameController::updateTutorialHints(int turn) {
         return;
     }
     const bool rightPieceInBar = actualid == turn;
-    setActive(TutorialRotate, !rightPieceInBar);
-    setActive(TutorialSwipe, rightPieceInBar);
+    engine::setActive(TutorialRotate, !rightPieceInBar);
+    engine::setActive(TutorialSwipe, rightPieceInBar);
 }
 
 void GameController::Boxolas() {
@@ -476,9 +464,9 @@ void GameController::TimeTable() {
         prefs.setFloat(key, t);
         const std::string text = TimeText::chosenForm(t, t);
         bestTimeNowString = text;
-        setLabel(ActualTimeOnBoard, kBoardTimePrefix + text);
-        setLabel(bestTimeOnBoard, kBoardBestPrefix + text);
-        setLabel(BestTimeText, kNewBestPrefix + text);
+        engine::setText(ActualTimeOnBoard, kBoardTimePrefix + text);
+        engine::setText(bestTimeOnBoard, kBoardBestPrefix + text);
+        engine::setText(BestTimeText, kNewBestPrefix + text);
     }
 
     // 2. Not faster than the best read above; a first finish passes here as well and writes the same
@@ -486,8 +474,8 @@ void GameController::TimeTable() {
     if (t >= stored) {
         const float best = prefs.getFloat(key);
         bestTimeNowString = TimeText::chosenForm(t, t);
-        setLabel(ActualTimeOnBoard, kBoardTimePrefix + bestTimeNowString);
-        setLabel(bestTimeOnBoard, kBoardBestPrefix + TimeText::chosenForm(best, t));
+        engine::setText(ActualTimeOnBoard, kBoardTimePrefix + bestTimeNowString);
+        engine::setText(bestTimeOnBoard, kBoardBestPrefix + TimeText::chosenForm(best, t));
     }
 
     // 3.
@@ -665,7 +653,7 @@ void GameController::detailsButtonReset() {
 
     // 2.
     if (knotmenuController) {
-        setActive(knotmenuController->detailsButton, false);
+        engine::setActive(knotmenuController->detailsButton, false);
     }
 
     // 3.

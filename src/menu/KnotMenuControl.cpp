@@ -60,12 +60,6 @@ constexpr engine::Color kOtherToyColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr auto kLive = catalogueCategories<PlayerData>();
 
-void setActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
-
 // Calls `visit` on the object and every object below it that is switched on and staying in the scene.
 void forEachActive(engine::Object& object, const std::function<void(engine::Object&)>& visit) {
     if (!object.activeInHierarchy() || object.destroyed()) {
@@ -176,11 +170,11 @@ void KnotMenuControl::start() {
     if (myCanvas) {
         myCanvas->setEnabled(false);
     }
-    setActive(detailsButton, false);
+    engine::setActive(detailsButton, false);
     loadpossible = true;
-    setActive(languagePanel, false);
+    engine::setActive(languagePanel, false);
     oldname.clear();
-    setActive(backToknotBtn, false);
+    engine::setActive(backToknotBtn, false);
 
     // 7.
     engine::Preferences& prefs = engine().prefs();
@@ -263,7 +257,7 @@ void KnotMenuControl::CategoryListLoad() {
     }
 
     // 2.
-    setActive(detailsButton, false);
+    engine::setActive(detailsButton, false);
 
     // 3.
     if (scroll_rect) {
@@ -357,7 +351,7 @@ void KnotMenuControl::KnotMenuOpen() {
         return;
     }
     // Stays shown from now on: only the scene start hides it.
-    setActive(backToknotBtn, true);
+    engine::setActive(backToknotBtn, true);
     // The puzzle takes no sends while the menu covers it.
     if (_gameController) {
         _gameController->knotmenuopen = true;

@@ -8,16 +8,6 @@
 #include "platform/storage/Preferences.h"
 #include "scene/Color255.h"
 
-namespace {
-
-void setActive(const engine::Ref<engine::Object>& object, bool active) {
-    if (object) {
-        object->setActive(active);
-    }
-}
-
-}  // namespace
-
 void AlmenuControl::describe(engine::Fields& f) {
     f.add("buttons", buttons);
     f.add("alpanelek", alpanelek);
@@ -98,9 +88,9 @@ void AlmenuControl::changeSky() {
     if (img) {
         img->sprite = _sprite[day ? 0 : 1];
     }
-    setActive(palyaelemek, day);
-    setActive(floorColorPanel, day);
-    setActive(HatterColorPanel, !day);
+    engine::setActive(palyaelemek, day);
+    engine::setActive(floorColorPanel, day);
+    engine::setActive(HatterColorPanel, !day);
     engine().prefs().setInt(PreferenceKeys::kSkymat, day ? 0 : 1);
 }
 
@@ -138,7 +128,7 @@ void AlmenuControl::applyLayout(const char* operation, const PanelLayout& layout
     }
     auto apply = [](const engine::Ref<engine::Object>& object, Show show) {
         if (show != Show::Keep) {
-            setActive(object, show == Show::On);
+            engine::setActive(object, show == Show::On);
         }
     };
     for (std::size_t i = 0; i < 3; ++i) {

@@ -107,6 +107,13 @@ class Object : public std::enable_shared_from_this<Object> {
     std::vector<std::shared_ptr<Component>> components_;
 };
 
+// Switches a referenced object on or off; an empty reference (an optional scene object) is left be.
+inline void setActive(const Ref<Object>& object, bool active) {
+    if (Object* o = object.get()) {
+        o->setActive(active);
+    }
+}
+
 template <class T>
 T* Component::getComponent() const {
     return object_->getComponent<T>();

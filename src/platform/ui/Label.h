@@ -9,4 +9,11 @@ class Label : public TextLabel {
     ENGINE_COMPONENT(Label)
 };
 
+// Writes into a referenced label; an empty reference (an optional label) is left be.
+inline void setText(const Ref<Label>& label, std::string text) {
+    if (Label* l = label.get()) {
+        l->setText(std::move(text));
+    }
+}
+
 }  // namespace engine
