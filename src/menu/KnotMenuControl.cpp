@@ -567,10 +567,13 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
         return;
     }
 
-    // 3.
+    // 3. A send still under way belongs to the toy that goes, and must not reach the new one.
     oldknot = engine::refTo(engine().findWithTag(kToyTag));
     if (oldknot) {
         engine().destroy(*oldknot);
+    }
+    if (_gameController) {
+        _gameController->abandonSend();
     }
 
     // 4.

@@ -2,6 +2,7 @@
 
 #include "MenuRoom.h"
 #include "board/ContainerController.h"
+#include "board/ellenorzosavcontroller.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Canvas.h"
@@ -50,6 +51,34 @@ TEST(LoadCsomo, ASwitchStopsTheClockAndReplacesTheToyByTheChosenOne) {
     room.restart();
     EXPECT_EQ(room.menu().oldname, "giraffe");
     EXPECT_NE(room.object("giraffe"), nullptr);
+}
+
+TEST(LoadCsomo, ASendUnderWayDoesNotReachTheNewToy) {
+    MenuRoom room;
+    room.open();
+    GameController& gc = room.controller();
+    ASSERT_TRUE(gc._container);
+    // The fixture room leaves the controller's check bar unset; the board found the bar by kind.
+    gc.ellsav = gc._container->ellsavc;
+    ASSERT_TRUE(gc.ellsav);
+    auto pieceInBar = [&] {
+        gc.ellsav->savbe = true;
+        gc._container->ellenorzosavAktiv = true;
+    };
+    pieceInBar();
+    gc.Boxolas();
+    room.menu().LoadCsomo("giraffe");  // before the 0.04 s hand-over to the old board
+    room.step();
+    ASSERT_NE(room.object("giraffe"), nullptr);
+    ContainerController* fresh = room.object("giraffe")->getComponent<ContainerController>();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(gc._container.get(), fresh);
+    pieceInBar();
+    room.stepFor(0.5f);
+    EXPECT_EQ(fresh->turn, 0);
+    EXPECT_FALSE(fresh->firstTouch);
+    EXPECT_TRUE(gc.boxagain);
+    EXPECT_TRUE(gc.idcheck);
 }
 
 TEST(LoadCsomo, WhileALoadIsPendingOtherToysAreRefused) {
