@@ -94,6 +94,15 @@ bool ContainerController::fail(const std::string& what) {
     return false;
 }
 
+bool ContainerController::registerWithController() {
+    Game_controller = engine::refTo(engine().find<GameController>());
+    if (!Game_controller) {
+        return fail("the room has no puzzle controller (GameController)");
+    }
+    Game_controller->_container = engine::refTo(this);
+    return true;
+}
+
 bool ContainerController::validPiece(int i) const {
     return i >= 0 && i < pieceCount();
 }
@@ -133,12 +142,9 @@ void ContainerController::JatekStart() {
     oldTurn = kNoRightFlight;
 
     // 3. Register with the room's puzzle controller.
-    Game_controller = engine::refTo(engine().find<GameController>());
-    if (!Game_controller) {
-        fail("the room has no puzzle controller (GameController)");
+    if (!registerWithController()) {
         return;
     }
-    Game_controller->_container = engine::refTo(this);
 
     // 4.-6. Star labels, the controller's new attempt, best-time labels, in this order: the
     // controller copies the grade limits in ujkor.
@@ -558,12 +564,9 @@ void ContainerController::finish() {
 
 void ContainerController::ClearContainer() {
     // 1. Register with the room's puzzle controller.
-    Game_controller = engine::refTo(engine().find<GameController>());
-    if (!Game_controller) {
-        fail("the room has no puzzle controller (GameController)");
+    if (!registerWithController()) {
         return;
     }
-    Game_controller->_container = engine::refTo(this);
 
     // 2.-5. Labels, the new attempt and the cameras, as for a new puzzle.
     writeStarLabels();

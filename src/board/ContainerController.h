@@ -108,6 +108,8 @@ class ContainerController : public engine::Component {
 
   private:
     bool fail(const std::string& what);
+    // Finds the room's puzzle controller and becomes its board; false (logged) without one.
+    bool registerWithController();
     int pieceCount() const { return static_cast<int>(eredetiJatekDarabok.size()); }
     bool validPiece(int i) const;
     void writeStarLabels();

@@ -308,14 +308,7 @@ TEST_F(CameraSceneTest, BadCameraSettingsAreRefused) {
         {R"({"type": "VirtualCamera", "lookAt": "Nowhere"})", "field 'lookAt': no object at path 'Nowhere'"},
     };
     for (const auto& [component, message] : cases) {
-        write("scenes/Bad.json",
-              std::string(R"({"objects": [{"name": "Cam", "components": [)") + component + "]}]}");
-        testing_support::TestEngine fresh(assets_.path());
-        fresh->loadScene("Bad");
-        std::string last;
-        for (const auto& line : fresh->log().take()) {
-            last = line.text;
-        }
+        const std::string last = loadAlone("Cam", component).lastLine;
         EXPECT_NE(last.find(message), std::string::npos) << component << "\n  gave: " << last;
     }
 

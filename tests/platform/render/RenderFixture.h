@@ -46,6 +46,27 @@ class RenderFixture : public ::testing::Test {
         return text;
     }
 
+    struct RefusedLoad {
+        std::string lastLine;  // the last line the load logged
+        bool leftNothing;      // no object of the scene stands after the next frame
+    };
+
+    // Loads a one-object scene holding `component` into an engine of its own, so that every case is
+    // read from its file anew (the engine caches what it parsed).
+    RefusedLoad loadAlone(const std::string& objectName, const std::string& component) {
+        write("scenes/Bad.json",
+              R"({"objects": [{"name": ")" + objectName + R"(", "components": [)" + component + "]}]}");
+        testing_support::TestEngine fresh(assets_.path());
+        fresh->loadScene("Bad");
+        RefusedLoad result{"", false};
+        for (const auto& line : fresh->log().take()) {
+            result.lastLine = line.text;
+        }
+        fresh.step();
+        result.leftNothing = fresh->roots().empty();
+        return result;
+    }
+
     testing_support::TempDir assets_;
     testing_support::TestEngine engine_;
 };

@@ -155,17 +155,10 @@ TEST_F(RendererTest, BadRenderersAreRefusedNamingTheField) {
         {R"({"type": "Renderer", "drawnMaterial": {}})", "field 'drawnMaterial' is computed"},
     };
     for (const auto& [component, message] : cases) {
-        write("scenes/Bad.json",
-              std::string(R"({"objects": [{"name": "Piece", "components": [)") + component + "]}]}");
-        testing_support::TestEngine fresh(assets_.path());
-        fresh->loadScene("Bad");
-        std::string last;
-        for (const auto& line : fresh->log().take()) {
-            last = line.text;
-        }
-        EXPECT_NE(last.find(message), std::string::npos) << component << "\n  gave: " << last;
-        fresh.step();
-        EXPECT_TRUE(fresh->roots().empty()) << component;
+        const RefusedLoad load = loadAlone("Piece", component);
+        EXPECT_NE(load.lastLine.find(message), std::string::npos)
+            << component << "\n  gave: " << load.lastLine;
+        EXPECT_TRUE(load.leftNothing) << component;
     }
 }
 
