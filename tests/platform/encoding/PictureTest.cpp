@@ -46,6 +46,45 @@ TEST_F(PictureTest, BytesThatAreNoPictureAreLoggedWithTheirSource) {
     EXPECT_TRUE(hasErrorWith(log.take(), {"truncated.png"}));
 }
 
+// Files that once reached a decoder for every format: each is refused from its first bytes, with one
+// line naming the file, and none of them allocates what its header claims.
+TEST_F(PictureTest, OnlyPngOfAnAllowedSizeIsDecoded) {
+    const std::filesystem::path folder = std::filesystem::path(TOYRING_TEST_DATA) / "pictures";
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"pgm16-named.png", "not a PNG file"},
+        {"huffman.jpg", "not a PNG file"},
+        {"huge.tga", "not a PNG file"},
+        {"zero-height.psd", "not a PNG file"},
+        {"huge.png", "20000 x 20000 is more than the 16777216 pixels"},
+        {"over-cap.png", "4097 x 4096 is more than"},
+        {"zero-height.png", "Invalid IHDR data"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path path = folder / c.file;
+        EXPECT_EQ(loadPictureFile(path, log), std::nullopt) << c.file;
+        const std::vector<LogLine> lines = log.take();
+        EXPECT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_TRUE(hasErrorWith(lines, {path.string(), c.reason})) << c.file << ": " << lines.front().text;
+    }
+}
+
+TEST_F(PictureTest, APictureAtTheCapDecodes) {
+    const int width = 4096;
+    const int height = 4096;
+    const std::vector<std::uint8_t> rgba(std::size_t{width} * height * 4, 200);
+    const auto png = encodePng(width, height, PixelFormat::Rgba8, rgba, log);
+    ASSERT_TRUE(png.has_value());
+    const auto image = decodePicture(*png, log, "cap.png");
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, width);
+    EXPECT_EQ(image->height, height);
+    EXPECT_EQ(image->rgba, rgba);
+    EXPECT_TRUE(log.take().empty());
+}
+
 TEST_F(PictureTest, AMissingFileIsLoggedWithItsPath) {
     TempDir dir;
     EXPECT_EQ(loadPictureFile(dir / "missing.png", log), std::nullopt);
