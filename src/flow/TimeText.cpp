@@ -21,6 +21,13 @@ std::string padded(long long value, int digits) {
 
 // Far beyond any clock, and still clear of the ends of the integer it is converted to.
 constexpr double kMaxMilliseconds = 9.0e18;
+constexpr std::int64_t kMinuteMilliseconds = 60000;
+
+// Asked of the rounded time, since its digits are the ones shown: 59.9996 s reads as a whole
+// minute, and in the short form its seconds would wrap round to "00".
+bool underAMinute(float seconds) {
+    return !std::isnan(seconds) && TimeText::split(seconds).totalMilliseconds < kMinuteMilliseconds;
+}
 
 }  // namespace
 
@@ -43,7 +50,7 @@ TimeText::Split TimeText::split(float seconds) {
 }
 
 std::string TimeText::runningClock(float seconds) {
-    if (!(seconds < 60.0f)) {
+    if (!underAMinute(seconds)) {
         return ">";
     }
     return padded(split(seconds).seconds, 2);
@@ -61,7 +68,7 @@ std::string TimeText::longForm(float seconds) {
 }
 
 std::string TimeText::chosenForm(float seconds, float chooser) {
-    return chooser < 60.0f ? shortForm(seconds) : longForm(seconds);
+    return underAMinute(chooser) ? shortForm(seconds) : longForm(seconds);
 }
 
 std::string TimeText::number(float value) {

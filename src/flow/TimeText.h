@@ -24,7 +24,8 @@ class TimeText {
 
     static Split split(float seconds);
 
-    // The on-screen clock: the seconds part as two digits while under a minute, then ">".
+    // The on-screen clock: the seconds part as two digits while under a minute, then ">". "Under a
+    // minute" here and below is asked of the time rounded to the millisecond, as it is shown.
     static std::string runningClock(float seconds);
 
     // "07.500 s": seconds and milliseconds. The milliseconds are padded to two digits only, so

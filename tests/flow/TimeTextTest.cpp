@@ -21,6 +21,8 @@ const TextCase kTexts[] = {
     {12.3f, "12", "12.300 s", "0 m : 12 s : 300 ms"},
     {45.005f, "45", "45.05 s", "0 m : 45 s : 05 ms"},  // milliseconds padded to two digits only
     {59.4f, "59", "59.400 s", "0 m : 59 s : 400 ms"},
+    {59.9994f, "59", "59.999 s", "0 m : 59 s : 999 ms"},
+    {59.9996f, ">", "00.00 s", "1 m : 00 s : 00 ms"},  // rounds to a whole minute: shown as one
     {60.0f, ">", "00.00 s", "1 m : 00 s : 00 ms"},
     {70.0f, ">", "10.00 s", "1 m : 10 s : 00 ms"},
     {83.25f, ">", "23.250 s", "1 m : 23 s : 250 ms"},
@@ -82,6 +84,10 @@ TEST(TimeText, TheChoosingTimeDecidesTheForm) {
     EXPECT_EQ(TimeText::bestTimeForm(75.25f), "1 m : 15 s : 250 ms");
     EXPECT_EQ(TimeText::bestTimeForm(59.5f), "59.500 s");
     EXPECT_EQ(TimeText::bestTimeForm(0.0f), "00.00 s");  // a toy never finished
+    // The form follows the time as it rounds, so a time a hair under a minute never reads "00.00 s".
+    EXPECT_EQ(TimeText::bestTimeForm(59.9996f), "1 m : 00 s : 00 ms");
+    EXPECT_EQ(TimeText::chosenForm(30.0f, 59.9996f), "0 m : 30 s : 00 ms");
+    EXPECT_EQ(TimeText::bestTimeForm(59.9994f), "59.999 s");
 }
 
 TEST(TimeText, NumbersShowUpToSevenSignificantDigits) {
