@@ -31,8 +31,9 @@ std::vector<std::string> PlayerData::overwriteFromJson(std::string_view text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {std::string("the text is not JSON: ") + e.what()};
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number past the double range (1e999), which the parser also refuses.
+        return {std::string("the text is not JSON the game can read: ") + e.what()};
     }
     if (!j.is_object()) {
         return {std::string("the text is JSON but not an object: it is ") + j.type_name()};

@@ -168,6 +168,7 @@ TEST_F(DataManagerTest, AcceptedTextThatIsNoSaveLeavesTheRecordEmptyWithAnError)
     const Case cases[] = {
         {save_file::scramble("{\"ThreeName\":[\"Elephant\"]"), "not JSON", {}},
         {save_file::scramble("[\"Elephant\"]"), "not an object", {}},
+        {save_file::scramble(R"({"FiveName":["Róka"],"ThreeName":[1e999]})"), "not JSON", {}},
         {save_file::scramble(R"({"ThreeName":[1],"FiveName":["Róka"]})"), "\"ThreeName\"", {"Róka"}},
         {"\xC3", "does not unscramble", {}},
     };

@@ -59,6 +59,7 @@ TEST(PlayerDataTest, OverwriteAppliesTheNamedListsAndReportsWhatItCannot) {
         {R"({"ThreeName":["Elephant"])", {"old three"}, {"old five"}, 1},  // cut short
         {R"(["Elephant"])", {"old three"}, {"old five"}, 1},
         {"not json", {"old three"}, {"old five"}, 1},
+        {R"({"FiveName":["Fox"],"ThreeName":[1e999]})", {"old three"}, {"old five"}, 1},  // past a double
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

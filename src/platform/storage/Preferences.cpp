@@ -98,7 +98,8 @@ bool Preferences::open(const std::filesystem::path& filePath) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Not only a syntax error: a number past the double range (1e999) is refused as out of range.
         setAsideCorrupt(escapedForLog(error.what()));
         return false;
     }
@@ -106,17 +107,17 @@ bool Preferences::open(const std::filesystem::path& filePath) {
         setAsideCorrupt(std::string("it holds a JSON ") + json.type_name() + ", not an object");
         return false;
     }
-    std::map<std::string, Value, std::less<>> loaded;
+    // One value the store cannot hold costs only its own key, which then reads as its default: the
+    // grades, best times and digest beside it are the player's progress.
     for (const auto& [key, member] : json.items()) {
         std::optional<Value> value = storedValue(member);
         if (!value) {
-            setAsideCorrupt("the value of \"" + escapedForLog(key) +
-                            "\" is not a 32-bit integer, a float or a text: " + shortDump(member));
-            return false;
+            log_.error("preferences file " + filePath.string() + ": dropped \"" + escapedForLog(key) +
+                       "\", its value is not a 32-bit integer, a float or a text: " + shortDump(member));
+            continue;
         }
-        loaded.emplace(key, std::move(*value));
+        values_.emplace(key, std::move(*value));
     }
-    values_ = std::move(loaded);
     return true;
 }
 

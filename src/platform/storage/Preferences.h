@@ -19,15 +19,17 @@ class Log;
 // the whole file atomically when something changed.
 //
 // The file is one JSON object, key → value: integers as JSON integers, floats as JSON numbers with a
-// fraction or exponent (3.0f is written "3.0"), texts as JSON strings. A file that is not such an object
-// is bad data: it is moved aside, never overwritten, and the store starts empty.
+// fraction or exponent (3.0f is written "3.0"), texts as JSON strings. A file that is not a JSON object
+// is bad data: it is moved aside, never overwritten, and the store starts empty. A member of the object
+// that holds no such value (true, null, a float past the float range) is dropped alone, and logged.
 class Preferences {
   public:
     Preferences(Files& files, Log& log) : files_(files), log_(log) {}
 
     // Loads the store from the file and makes it the file that flush() writes. A missing file is an
-    // empty store (a first start). An unreadable or corrupt file is logged and the store starts empty;
-    // a corrupt one is first renamed to "<file>.corrupt-<n>", n the first number not yet taken.
+    // empty store (a first start). An unreadable file, or one that is not a JSON object, is logged and
+    // the store starts empty; such a corrupt one is first renamed to "<file>.corrupt-<n>", n the first
+    // number not yet taken.
     // False when the file was there but could not be used.
     bool open(const std::filesystem::path& filePath);
     const std::filesystem::path& filePath() const { return filePath_; }

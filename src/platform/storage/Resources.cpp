@@ -113,6 +113,10 @@ std::shared_ptr<const nlohmann::json> Resources::loadJson(std::string_view relat
         log_.error("cannot parse " + path->string() + " (byte " + std::to_string(error.byte) +
                    "): " + escapedForLog(error.what()));
         return nullptr;
+    } catch (const nlohmann::json::exception& error) {
+        // A number past the double range (1e999) is refused as out of range, not as a syntax error.
+        log_.error("cannot parse " + path->string() + ": " + escapedForLog(error.what()));
+        return nullptr;
     }
     jsonCache_.emplace(std::string(relativePath), json);
     return json;

@@ -79,6 +79,29 @@ TEST_F(LocalizationTest, ACodeWithoutTextsStaysTheCodeAndShowsEnglish) {
     EXPECT_EQ(texts().text("menu.back"), "Vissza");
 }
 
+TEST_F(LocalizationTest, ATableThatCannotBeReadIsRefusedWithOneError) {
+    const std::pair<const char*, const char*> tables[] = {
+        {"de", R"({"menu.back": "Zurück", "menu.more": 1e999})"},  // past the double range
+        {"fr", R"({"menu.back": "Retour")"},                       // cut short
+        {"es", R"(["Atrás"])"},
+    };
+    for (const auto& [code, text] : tables) {
+        SCOPED_TRACE(code);
+        write(std::string("lang/") + code + ".json", text);
+        texts().setLanguage(code);
+        EXPECT_EQ(texts().text("menu.back"), "Back");
+        int errors = 0;
+        for (const engine::LogLine& line : engine_->log().take()) {
+            if (line.level == engine::LogLevel::Error) {
+                ++errors;
+                EXPECT_NE(line.text.find(std::string("lang/") + code + ".json"), std::string::npos)
+                    << line.text;
+            }
+        }
+        EXPECT_EQ(errors, 1);
+    }
+}
+
 TEST_F(LocalizationTest, TextsStayValidAcrossLanguageSwitches) {
     const std::string& english = texts().text("menu.back");
     const std::string& missing = texts().text("menu.nowhere");

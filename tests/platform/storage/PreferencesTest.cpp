@@ -197,14 +197,10 @@ TEST_F(PreferencesTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         R"({"toys": "elephant")",
         R"(["toys", "elephant"])",
         R"("elephant")",
-        R"({"toys": true})",
-        R"({"toys": null})",
-        R"({"toys": ["elephant"]})",
-        R"({"toys": {"name": "elephant"}})",
-        R"({"skymat": 4294967296})",
-        R"({"skymat": -2147483649})",
-        R"({"elephantbestTime": 1e300})",
         "{\"toys\": \"\xC3\"}",
+        // Past the double range the parser gives up on the whole text, not only on the number.
+        R"({"HASH": "abc", "elephantbestTime": 1e999})",
+        R"({"skymat": -1e999})",
     };
     for (const std::string& content : contents) {
         SCOPED_TRACE(content);
@@ -225,6 +221,38 @@ TEST_F(PreferencesTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         for (const LogLine& line : lines) {
             EXPECT_TRUE(isValidUtf8(line.text)) << line.text;
         }
+    }
+}
+
+TEST_F(PreferencesTest, AValueTheStoreCannotHoldCostsOnlyItsOwnKey) {
+    const std::vector<std::pair<std::string, std::string>> members = {
+        {"skymat", "true"},          {"padloColor", "null"},
+        {"toys", R"(["elephant"])"}, {"toys", R"({"name": "elephant"})"},
+        {"skymat", "4294967296"},    {"skymat", "-2147483649"},
+        {"Toys3_scrollpos", "1e39"}, {"elephantbestTime", "1e300"},
+    };
+    for (const auto& [key, value] : members) {
+        SCOPED_TRACE(key + ": " + value);
+        TempDir caseDir;
+        const auto file = caseDir / "prefs.json";
+        const std::string content =
+            R"({"HASH": "abc", "elephantosztalyzat": "gold", "duckbestTime": 12.5, ")" + key +
+            "\": " + value + "}";
+        writeFile(file, content);
+        Preferences store(files, log);
+        EXPECT_TRUE(store.open(file));
+        EXPECT_EQ(store.getString("HASH"), "abc");
+        EXPECT_EQ(store.getString("elephantosztalyzat"), "gold");
+        EXPECT_EQ(store.getFloat("duckbestTime"), 12.5f);
+        EXPECT_FALSE(store.hasKey(key));
+        EXPECT_EQ(store.getInt(key, 7), 7);
+        EXPECT_FALSE(store.dirty());
+        // Nothing is moved aside: the file still holds the player's progress.
+        EXPECT_EQ(namesIn(caseDir.path()), std::set<std::string>{"prefs.json"});
+        EXPECT_EQ(readFile(file), content);
+        const std::vector<LogLine> lines = log.take();
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(hasErrorWith(lines, {file.string(), key}));
     }
 }
 
