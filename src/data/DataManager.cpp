@@ -93,7 +93,10 @@ void DataManager::Save() {
         engine().log().error("cannot save " + file + ": there is no save key in the settings");
         return;
     }
-    const std::string saveText = data->toJsonText();
+    writeSave(data->toJsonText());
+}
+
+void DataManager::writeSave(const std::string& saveText) {
     const std::optional<std::string> scrambled = SecureHelper::EncryptDecrypt(saveText, *key);
     if (!scrambled) {
         engine().log().error("cannot save " + file +
@@ -103,9 +106,23 @@ void DataManager::Save() {
     }
     // The digest follows the file, so a write that fails keeps the earlier file and its digest as a
     // pair that still loads.
-    if (WriteToFile(file, *scrambled)) {
-        SaveHash(saveText);
+    if (!WriteToFile(file, *scrambled)) {
+        failedSave_ = FailedSave{saveText, engine().prefs().changeCount()};
+        return;
     }
+    failedSave_.reset();
+    SaveHash(saveText);
+}
+
+void DataManager::lateUpdate() {
+    // Once per change rather than every frame: a disk that stays full is logged once a change. The
+    // record that failed is written, not the live one: a Load since may have emptied that.
+    if (!failedSave_ || failedSave_->atChange == engine().prefs().changeCount()) {
+        return;
+    }
+    const std::string saveText = std::move(failedSave_->text);
+    failedSave_.reset();
+    writeSave(saveText);
 }
 
 void DataManager::Load() {

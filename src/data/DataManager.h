@@ -36,6 +36,10 @@ class DataManager : public engine::Component {
 
     void describe(engine::Fields& fields) override;
     void awake() override;
+    // Retries a save that could not be written, once the preference store has changed and before
+    // the frame's end flushes it: the store's results must never reach the disk without a save file,
+    // or the next start, seeing no save, takes itself for a first start and clears them.
+    void lateUpdate() override;
 
     void Save();
     // Replaces the live record by the save file's, or by an empty one when the file is missing or
@@ -51,6 +55,7 @@ class DataManager : public engine::Component {
   private:
     static DataManager* instanceIn(const std::vector<std::shared_ptr<engine::Object>>& objects);
 
+    void writeSave(const std::string& saveText);
     void SaveHash(std::string_view saveText);
     bool VerifyHash(const std::optional<std::string>& saveText);
     bool WriteToFile(const std::string& fileName, std::string_view text);
@@ -64,6 +69,13 @@ class DataManager : public engine::Component {
 
     const std::string file = "player.txt";
     std::optional<std::int32_t> key;  // none when the settings do not give one: nothing is saved or loaded
+    // The last save text that could not be written, and the store's change count at the time; none
+    // once a save is written.
+    struct FailedSave {
+        std::string text;
+        std::uint64_t atChange = 0;
+    };
+    std::optional<FailedSave> failedSave_;
     // Looked up in the engine's objects rather than kept in a static, so that it belongs to one engine
     // and goes with the manager's object.
     bool isInstance_ = false;

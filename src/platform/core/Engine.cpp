@@ -31,6 +31,8 @@ Engine::Engine(const EngineConfig& config)
     files_->setPersistentDataDir(config.persistentDataPath);
     files_->setAppDataDir(config.dataPath);
     resources_->setRoot(config.assetsRoot);
+    // Before anything is read or written there: what a killed run left half-written goes first.
+    files_->removeStaleTemporaries(config.persistentDataPath);
     prefs_->open(config.persistentDataPath / "prefs.json");
     registerEngineComponents(registry_);
 }

@@ -3,9 +3,12 @@
 #include "platform/core/Log.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -16,6 +19,7 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kTemporaryMark = ".tmp-";
 
 std::string reason(int error) {
     return std::strerror(error);
@@ -88,10 +92,40 @@ int readAll(int fd, std::string& out) {
     }
 }
 
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The writer's process id in a name createTemporary made ("<file>.tmp-<pid>-<n>"), 0 for any other name.
+pid_t temporaryWriter(std::string_view name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) {
+        return 0;
+    }
+    const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos) {
+        return 0;
+    }
+    const std::string_view pid = rest.substr(0, dash);
+    // Longer than any process id: not ours, and too long to read as a number.
+    if (pid.size() > 9 || !allDigits(pid) || !allDigits(rest.substr(dash + 1))) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+// A process id reused by this process cannot be writing yet: nothing is written before the clean-up.
+bool writerGone(pid_t pid) {
+    return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
 // Opens a new file beside the target, with a name no other file has; sets `tempPath` to it.
 FileDescriptor createTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
     static unsigned counter = 0;
-    const std::string prefix = target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    const std::string prefix =
+        target.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = target;
         tempPath.replace_filename(prefix + std::to_string(counter++));
@@ -188,7 +222,10 @@ bool Files::writeAtomically(const std::filesystem::path& path, std::string_view 
                    tempPath.string() + ": " + reason(error) + "; the file is left as it was");
         return false;
     }
-    int error = writeAndSync(fd, bytes);
+    int error = injectedFault(path);
+    if (error == 0) {
+        error = writeAndSync(fd, bytes);
+    }
     if (error == 0 && ::rename(tempPath.c_str(), path.c_str()) != 0) {
         error = errno;
     }
@@ -206,6 +243,25 @@ bool Files::writeAtomically(const std::filesystem::path& path, std::string_view 
     return true;
 }
 
+int Files::removeStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    int removed = 0;
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const pid_t writer = temporaryWriter(entries->path().filename().string());
+        std::error_code ignored;
+        if (writer > 0 && entries->is_regular_file(ignored) && writerGone(writer) &&
+            std::filesystem::remove(entries->path(), ignored)) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        log_.info("removed " + std::to_string(removed) +
+                  " temporary file(s) that an interrupted write left in " + folder.string());
+    }
+    return removed;
+}
+
 bool Files::writeWhole(const std::filesystem::path& path, std::string_view bytes) {
     if (!createParent(path)) {
         return false;
@@ -216,7 +272,10 @@ bool Files::writeWhole(const std::filesystem::path& path, std::string_view bytes
         log_.error("cannot open " + path.string() + " for writing: " + reason(error));
         return false;
     }
-    int error = writeAll(fd.get(), bytes);
+    int error = injectedFault(path);
+    if (error == 0) {
+        error = writeAll(fd.get(), bytes);
+    }
     if (error == 0) {
         error = fd.close();
     }

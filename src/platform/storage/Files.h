@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,12 +49,26 @@ class Files {
     bool writeAtomically(const std::filesystem::path& path, std::string_view bytes);
     bool writeAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+    // Removes the temporary files that writeAtomically left in `folder` (not its subfolders) when a
+    // process was killed mid-write: names "<file>.tmp-<pid>-<n>" whose process no longer runs. A
+    // writer that still runs keeps its file, so two games on one folder do not undo each other.
+    // Logs one line naming the folder when it removed any; returns how many it removed.
+    int removeStaleTemporaries(const std::filesystem::path& folder);
+
+    // Stands a failing disk in for the real one, in tests: asked with the target before each write,
+    // a non-zero errno makes that write fail as the disk would have (the target left as it was).
+    using WriteFault = std::function<int(const std::filesystem::path& target)>;
+    void setWriteFault(WriteFault fault) { writeFault_ = std::move(fault); }
+
   private:
     std::optional<std::string> readWhole(const std::filesystem::path& path);
     bool writeWhole(const std::filesystem::path& path, std::string_view bytes);
     bool createParent(const std::filesystem::path& path);
 
+    int injectedFault(const std::filesystem::path& path) const { return writeFault_ ? writeFault_(path) : 0; }
+
     Log& log_;
+    WriteFault writeFault_;
     std::filesystem::path persistentDataDir_;
     std::filesystem::path appDataDir_;
 };

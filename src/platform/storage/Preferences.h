@@ -51,6 +51,8 @@ class Preferences {
 
     // True when the store holds changes that are not in the file yet.
     bool dirty() const { return changes_ != flushedChanges_; }
+    // Grows with every change: a caller compares two readings to learn whether the store changed between.
+    std::uint64_t changeCount() const { return changes_; }
 
     // Writes the store when it is dirty; true when the file now holds it. A failed write is logged once
     // and tried again after the next change, so that flushing every frame does not repeat the error.

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace engine {
@@ -193,6 +195,80 @@ TEST_F(FilesTest, AFailedAtomicWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
         EXPECT_EQ(readFile(std::filesystem::is_directory(kept) ? kept / "inside" : kept), "old");
     }
     ::signal(SIGXFSZ, oldHandler);
+}
+
+TEST_F(FilesTest, AnInjectedFaultFailsEachWriteAsAFullDiskWould) {
+    writeFile(dir / "prefs.json", "old");
+    writeFile(dir / "player.txt", "old");
+    std::vector<std::filesystem::path> asked;
+    files.setWriteFault([&asked](const std::filesystem::path& target) {
+        asked.push_back(target);
+        return ENOSPC;
+    });
+    EXPECT_FALSE(files.writeAtomically(dir / "prefs.json", std::string_view("new")));
+    EXPECT_FALSE(files.writeText(dir / "player.txt", "new"));
+    EXPECT_EQ(asked, (std::vector<std::filesystem::path>{dir / "prefs.json", dir / "player.txt"}));
+    const auto lines = log.take();
+    EXPECT_TRUE(hasErrorWith(lines, {(dir / "prefs.json").string(), "No space left on device"}));
+    EXPECT_TRUE(hasErrorWith(lines, {(dir / "player.txt").string(), "No space left on device"}));
+    EXPECT_EQ(readFile(dir / "prefs.json"), "old");
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"prefs.json", "player.txt"}));
+
+    files.setWriteFault({});
+    EXPECT_TRUE(files.writeAtomically(dir / "prefs.json", std::string_view("new")));
+    EXPECT_EQ(readFile(dir / "prefs.json"), "new");
+}
+
+// The id of a process that has ended (until the system hands the number out again).
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FilesTest, OnlyTemporaryFilesOfEndedWritersAreRemoved) {
+    const std::string ended = std::to_string(endedProcess());
+    const std::string own = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } files_in_folder[] = {
+        {"prefs.json.tmp-" + ended + "-0", true},
+        {"player.txt.tmp-" + own + "-12", true},  // this process has written nothing yet
+        {"prefs.json.tmp-1-0", false},            // process 1 runs as long as the system does
+        {"prefs.json", false},
+        {"player.txt", false},
+        {"notes.tmp", false},
+        {"prefs.json.tmp-x" + ended + "-0", false},
+        {"prefs.json.tmp-" + ended + "-", false},
+        {"prefs.json.tmp-" + ended + "-0.bak", false},
+        {"prefs.json.tmp-1234567890123-0", false},
+        {".tmp-" + ended + "-0", false},
+    };
+    for (const auto& f : files_in_folder) {
+        writeFile(dir / f.name, "half");
+    }
+    // Folders and what is inside subfolders are never temporary files of this folder.
+    std::filesystem::create_directories(dir / ("sub.tmp-" + ended + "-0"));
+    writeFile(dir / ("sub.tmp-" + ended + "-0") / ("prefs.json.tmp-" + ended + "-1"), "half");
+
+    EXPECT_EQ(files.removeStaleTemporaries(dir.path()), 2);
+    const std::set<std::string> names = namesIn(dir.path());
+    for (const auto& f : files_in_folder) {
+        EXPECT_EQ(names.count(f.name) == 0, f.removed) << f.name;
+    }
+    EXPECT_TRUE(
+        std::filesystem::exists(dir / ("sub.tmp-" + ended + "-0") / ("prefs.json.tmp-" + ended + "-1")));
+    const auto lines = log.take();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].text.find(dir.path().string()), std::string::npos);
+
+    EXPECT_EQ(files.removeStaleTemporaries(dir.path()), 0);
+    EXPECT_EQ(files.removeStaleTemporaries(dir / "missing"), 0);
+    EXPECT_TRUE(log.take().empty());
 }
 
 }  // namespace
