@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -9,6 +10,23 @@ bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// "WxH" in pixels, each side from 1 to the largest the window takes.
+std::optional<glm::ivec2> parseSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    glm::ivec2 size(0);
+    if (!parseNumber(text.substr(0, x), size.x) || !parseNumber(text.substr(x + 1), size.y)) {
+        return std::nullopt;
+    }
+    if (size.x < 1 || size.y < 1 || size.x > CommandLine::kLargestSide ||
+        size.y > CommandLine::kLargestSide) {
+        return std::nullopt;
+    }
+    return size;
 }
 
 }  // namespace
@@ -65,6 +83,16 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
                 return line;
             }
             line.frames = frames;
+        } else if (a == "--size") {
+            auto v = value();
+            if (!v)
+                return line;
+            line.size = parseSize(*v);
+            if (!line.size) {
+                error = "--size takes the window's width and height in pixels as WxH, each from 1 to " +
+                        std::to_string(kLargestSide) + " (for example 1280x960), not '" + *v + "'";
+                return line;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return line;
@@ -86,6 +114,8 @@ const char* CommandLine::usage() {
            "  --script FILE       run automation commands from FILE\n"
            "  --screenshot FILE   save the window's last frame as a PNG picture when the run ends\n"
            "  --frames N          run N frames, then quit\n"
+           "  --size WxH          the window's size in pixels, for example 1280x960 (with\n"
+           "                      --headless, the screen size the game lays itself out for)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }

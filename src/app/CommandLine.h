@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 // The options of the toyring command.
 struct CommandLine {
     std::optional<std::string> dataDir;
@@ -15,10 +17,15 @@ struct CommandLine {
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
     std::optional<int> frames;
+    // The window's size in pixels (headless: the screen the interface is laid out for).
+    std::optional<glm::ivec2> size;
     bool help = false;
     bool version = false;
 
     // Null error on success; otherwise what was wrong, for the usage message.
     static CommandLine parse(const std::vector<std::string>& args, std::string& error);
     static const char* usage();
+
+    // The largest width or height --size takes: more than any display, and within what GL draws into.
+    static constexpr int kLargestSide = 16384;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/storage/Preferences.h"
+#include "platform/system/Backend.h"
 #include "platform/ui/UiPointer.h"
 
 using engine::Json;
@@ -85,7 +86,7 @@ engine::Fields describe(engine::Object& object, const std::string& kind) {
 
 }  // namespace
 
-Console::Console(engine::Engine& engine, Backend backend) : engine_(engine), backend_(std::move(backend)) {}
+Console::Console(engine::Engine& engine, engine::Backend* backend) : engine_(engine), backend_(backend) {}
 
 bool Console::quitting() const {
     return quitting_ || engine_.quitRequested();
@@ -189,12 +190,12 @@ std::string Console::run(const std::vector<std::string>& words) {
         return log();
     if (command == "screenshot") {
         expectWords(words, 2, 2, "screenshot FILE");
-        if (!backend_.screenshot) {
+        const std::optional<engine::Picture> shown = backend_ ? backend_->capture() : std::nullopt;
+        if (!shown) {
             throw CommandError{"screenshot needs the window backend; run without --headless"};
         }
-        std::string error;
-        if (!backend_.screenshot(words[1], error)) {
-            throw CommandError{error};
+        if (!engine::savePicture(*shown, engine_, words[1])) {
+            throw CommandError{"the screenshot could not be saved to " + words[1] + "; see the log"};
         }
         return answer(ok());
     }
@@ -212,7 +213,14 @@ std::string Console::run(const std::vector<std::string>& words) {
 
 void Console::step(int frames) {
     for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
-        engine_.frame(frameTime_, backend_.render);
+        if (!backend_) {
+            engine_.frame(frameTime_);
+            continue;
+        }
+        engine_.frame(frameTime_, [this] {
+            backend_->present();
+            backend_->pollInput(false);
+        });
     }
 }
 

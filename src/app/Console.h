@@ -1,24 +1,20 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Backend;
 class Engine;
-}
+}  // namespace engine
 
 // The automation console: one command in, exactly one JSON object out, for tests and authors.
 class Console {
   public:
-    // `render` draws a frame (the window backend) and `screenshot` saves the last one; the headless
-    // run leaves both empty.
-    struct Backend {
-        std::function<void()> render;
-        std::function<bool(const std::string& file, std::string& error)> screenshot;
-    };
-
-    Console(engine::Engine& engine, Backend backend);
+    // Each frame a command steps is drawn and shown by the backend, which keeps answering its platform
+    // (a closed window quits) but hands no input of its own to the game. Without a backend nothing is
+    // drawn and there is nothing to take a screenshot of.
+    Console(engine::Engine& engine, engine::Backend* backend);
 
     // Runs one command line and returns its one-line JSON answer; empty for a blank line.
     std::string execute(const std::string& line);
@@ -42,7 +38,7 @@ class Console {
     std::string log();
 
     engine::Engine& engine_;
-    Backend backend_;
+    engine::Backend* backend_;
     float frameTime_ = 1.0f / 60.0f;
     bool quitting_ = false;
 };

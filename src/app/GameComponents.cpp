@@ -4,8 +4,8 @@
 #include "data/DataComponents.h"
 #include "flow/FlowComponents.h"
 #include "menu/MenuComponents.h"
-#include "scene/SceneComponents.h"
 #include "platform/core/ComponentRegistry.h"
+#include "scene/SceneComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
     registerBoardComponents(registry);

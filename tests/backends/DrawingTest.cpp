@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/backends/FrameRenderer.h"
 #include "platform/core/Object.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Sprite.h"
@@ -191,18 +193,51 @@ TEST_F(DrawingTest, UiImagesAreTintedFadedAndCutToTheirScrollView) {
 TEST(GameWindowWithoutADisplay, SaysWhyItCannotOpen) {
     {
         ScopedEnv driver("SDL_VIDEODRIVER", "no-such-display");
-        std::string error;
-        EXPECT_EQ(engine::GameWindow::open({}, error), nullptr);
-        EXPECT_FALSE(error.empty());
+        engine::Log log;
+        EXPECT_EQ(engine::GameWindow::open({}, log), nullptr);
+        ASSERT_EQ(log.pending().size(), 1u);
+        EXPECT_EQ(log.pending()[0].level, engine::LogLevel::Error);
     }
     // Left to itself on a machine without a display, SDL would fall back to a driver that draws where
     // nobody sees it; the player must hear that there is no display instead.
     ScopedEnv driver("SDL_VIDEODRIVER", std::nullopt);
     ScopedEnv x11("DISPLAY", std::nullopt);
     ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
-    std::string error;
-    EXPECT_EQ(engine::GameWindow::open({}, error), nullptr);
-    EXPECT_NE(error.find("display"), std::string::npos) << error;
+    engine::Log log;
+    EXPECT_EQ(engine::GameWindow::open({}, log), nullptr);
+    ASSERT_EQ(log.pending().size(), 1u);
+    EXPECT_NE(log.pending()[0].text.find("no display"), std::string::npos) << log.pending()[0].text;
+}
+
+// The assets folder of the sources, as an author runs it, has no font: the build adds it to its copy.
+class WindowOnSourceAssets : public DrawingTest {
+  protected:
+    std::filesystem::path assets() const override { return TOYRING_SOURCE_ASSETS; }
+};
+
+TEST_F(WindowOnSourceAssets, DrawsTextsWithTheBuildsFont) {
+    ASSERT_FALSE(std::filesystem::exists(assets() / engine::FrameRenderer::kFont));
+    for (const engine::LogLine& line : game().log().take()) {
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+    Object& canvas = game().createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    Object& caption = game().createObject("Caption", &canvas);
+    caption.addComponent<engine::UiRect>().size = {900, 300};
+    auto& label = caption.addComponent<engine::Label>();
+    label.fontSize = 200;
+    label.color = {1, 1, 1, 1};
+    label.setText("00");
+    frames(1);
+    const engine::Rect box = *engine::UiScene::screenRect(caption);
+    const engine::Picture picture = capture();
+    int ink = 0;
+    for (float y = box.min.y; y < box.max().y; y += 1.0f) {
+        for (float x = box.min.x; x < box.max().x; x += 1.0f) {
+            ink += near(pixel(picture, {x, y}), {255, 255, 255}, 40) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 200);
 }
 
 class WindowWithoutSound : public WindowTest {

@@ -261,10 +261,7 @@ TEST_F(RoomTest, ClosingTheWindowQuitsTheGame) {
 }
 
 TEST_F(RoomTest, TheConsoleStepsTheWindowAndSavesWhatItShows) {
-    Console console(game(), {[this] { window->present(); },
-                             [this](const std::string& file, std::string& error) {
-                                 return window->screenshot(file, error);
-                             }});
+    Console console(game(), window.get());
     EXPECT_EQ(engine::Json::parse(console.execute("step 3"))["frame"], 8);
     const std::filesystem::path file = engine->dataDir() / "shot.png";
     EXPECT_EQ(console.execute("screenshot " + file.string()), R"({"ok":true})");

@@ -9,6 +9,7 @@
 
 #include "platform/backends/GameWindow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/encoding/Picture.h"
 #include "platform/render/Camera.h"
 #include "support/TestEngine.h"
@@ -28,13 +29,16 @@ class WindowTest : public testing::Test {
         options.size = kSize;
         options.multisamples = 0;
         options.vsync = false;
-        std::string error;
-        window = engine::GameWindow::open(options, error);
-        ASSERT_TRUE(window) << error;
-        engine = std::make_unique<testing_support::TestEngine>(TOYRING_BUILD_ASSETS);
-        ASSERT_TRUE(window->attach(**engine, error)) << error;
+        engine::Log log;
+        window = engine::GameWindow::open(options, log);
+        ASSERT_TRUE(window) << (log.pending().empty() ? "" : log.pending().back().text);
+        engine = std::make_unique<testing_support::TestEngine>(assets());
+        ASSERT_TRUE(engine::connect(*window, **engine));
         ASSERT_EQ(window->size(), kSize);
     }
+
+    // The build's copy of the assets, which holds the font.
+    virtual std::filesystem::path assets() const { return TOYRING_BUILD_ASSETS; }
 
     void TearDown() override {
         engine.reset();  // before the window: it holds the sound device

@@ -8,6 +8,8 @@
 #include "platform/backends/UiDrawer.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Resources.h"
 
 namespace engine {
 
@@ -16,6 +18,27 @@ namespace {
 // How often the GPU copies of freed meshes and pictures are let go: often enough that switching toys
 // does not pile them up, seldom enough to cost nothing.
 constexpr long kCollectEvery = 300;
+
+// The font is no authored asset: the build copies the system's into its own assets. A game run on
+// another assets folder (the source folder, as authors do) takes the build's copy when that folder has
+// none, so its texts still show.
+std::shared_ptr<const FontAtlas> loadFont(Engine& engine) {
+    const std::optional<std::filesystem::path> authored =
+        engine.resources().resolveAsset(FrameRenderer::kFont);
+    if (authored && engine.files().exists(*authored)) {
+        return engine.loadAsset<FontAtlas>(FrameRenderer::kFont);
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = engine.files().readBytes(TOYRING_BUILD_FONT);
+    if (!bytes) {
+        return nullptr;
+    }
+    std::string error;
+    std::shared_ptr<const FontAtlas> font = FontAtlas::bake(std::move(*bytes), FrameRenderer::kFont, error);
+    if (!font) {
+        engine.log().error(std::string("font ") + TOYRING_BUILD_FONT + ": " + error);
+    }
+    return font;
+}
 
 }  // namespace
 
@@ -34,9 +57,10 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string
     if (!renderer->scene_) {
         return nullptr;
     }
-    renderer->font_ = engine.loadAsset<FontAtlas>(kFont);
+    renderer->font_ = loadFont(engine);
     if (!renderer->font_) {
-        engine.log().error(std::string("no font at ") + kFont + " under the assets: texts are not drawn");
+        engine.log().error(std::string("no font at ") + kFont +
+                           " under the assets nor in the build: " + "texts are not drawn");
     }
     return renderer;
 }

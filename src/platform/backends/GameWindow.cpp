@@ -4,17 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/audio/AudioOutput.h"
 #include "platform/backends/FrameRenderer.h"
 #include "platform/backends/KeyBindings.h"
 #include "platform/backends/RenderTarget.h"
 #include "platform/backends/SdlAudioSink.h"
 #include "platform/backends/SdlInput.h"
+#include "platform/backends/SdlPaths.h"
 #include "platform/backends/SdlUrlOpener.h"
 #include "platform/core/Engine.h"
-#include "platform/encoding/Png.h"
-#include "platform/storage/Files.h"
-#include "platform/system/System.h"
 
 namespace engine {
 
@@ -30,9 +27,11 @@ double seconds(Uint64 ticks) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, Log& log) {
+    std::string error;
     std::unique_ptr<SdlWindow> window = SdlWindow::open(options, error);
     if (!window) {
+        log.error("cannot open the game window: " + error);
         return nullptr;
     }
     return std::unique_ptr<GameWindow>(new GameWindow(std::move(window)));
@@ -42,22 +41,34 @@ GameWindow::GameWindow(std::unique_ptr<SdlWindow> window) : window_(std::move(wi
 
 GameWindow::~GameWindow() = default;
 
-bool GameWindow::attach(Engine& engine, std::string& error) {
+std::filesystem::path GameWindow::dataFolder() const {
+    return sdlPrefPath();
+}
+
+bool GameWindow::attach(Engine& engine) {
     engine_ = &engine;
+    std::string error;
     renderer_ = FrameRenderer::create(engine, error);
     if (!renderer_) {
+        engine.log().error("cannot draw in the window: " + error);
         return false;
     }
     input_ = std::make_unique<SdlInput>(engine, KeyBindings::load(engine, kKeyBindings, isKeyName));
     resized();
-    engine.service<System>().setUrlOpener(std::make_unique<SdlUrlOpener>());
-    std::string why;
-    if (std::unique_ptr<SdlAudioSink> sink = SdlAudioSink::open(engine.log(), why)) {
-        engine.service<AudioOutput>().setSink(std::move(sink));
-    } else {
-        engine.log().warning("no sound device could be opened (" + why + "); the game runs without sound");
-    }
     return true;
+}
+
+std::unique_ptr<AudioSink> GameWindow::openAudioSink(Log& log) {
+    std::string why;
+    std::unique_ptr<SdlAudioSink> sink = SdlAudioSink::open(log, why);
+    if (!sink) {
+        log.warning("no sound device could be opened (" + why + "); the game runs without sound");
+    }
+    return sink;
+}
+
+std::unique_ptr<UrlOpener> GameWindow::linkOpener() {
+    return std::make_unique<SdlUrlOpener>();
 }
 
 void GameWindow::resized() {
@@ -66,7 +77,7 @@ void GameWindow::resized() {
     input_->setViewSize(window_->pointSize(), size_);
 }
 
-void GameWindow::pumpEvents(bool input) {
+void GameWindow::pollInput(bool toGame) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
@@ -89,14 +100,14 @@ void GameWindow::pumpEvents(bool input) {
                     break;
             }
         }
-        if (input) {
+        if (toGame) {
             input_->handle(event);
         }
     }
 }
 
 void GameWindow::frame(float deltaTime) {
-    pumpEvents(true);
+    pollInput(true);
     input_->beginFrame(deltaTime);
     engine_->frame(deltaTime, [this] { renderer_->draw(size_); });
     window_->present();
@@ -105,7 +116,6 @@ void GameWindow::frame(float deltaTime) {
 void GameWindow::present() {
     renderer_->draw(size_);
     window_->present();
-    pumpEvents(false);
 }
 
 void GameWindow::run(std::optional<int> frames) {
@@ -117,7 +127,7 @@ void GameWindow::run(std::optional<int> frames) {
             // Nothing to show: wait for the window to come back instead of spinning, and let the game
             // stand still meanwhile.
             SDL_WaitEventTimeout(nullptr, 100);
-            pumpEvents(true);
+            pollInput(true);
             last = deadline = SDL_GetPerformanceCounter();
             continue;
         }
@@ -146,31 +156,6 @@ void GameWindow::run(std::optional<int> frames) {
 std::optional<Picture> GameWindow::capture() {
     renderer_->draw(size_);
     return readRenderTarget();
-}
-
-bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {
-    const std::optional<Picture> picture = capture();
-    if (!picture) {
-        error = "the window has no picture to read";
-        return false;
-    }
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 3);
-    for (std::size_t i = 0; i < picture->rgba.size(); i += 4) {
-        rgb.insert(rgb.end(), picture->rgba.begin() + static_cast<std::ptrdiff_t>(i),
-                   picture->rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
-    }
-    const std::optional<std::vector<std::uint8_t>> png =
-        encodePng(picture->width, picture->height, PixelFormat::Rgb8, rgb, engine_->log());
-    if (!png) {
-        error = "the picture could not be encoded as PNG";
-        return false;
-    }
-    if (!engine_->files().writeBytes(file, *png)) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace engine

@@ -105,7 +105,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    const glm::ivec2 size = fitted(options.size);
+    const glm::ivec2 size = options.pixels ? *options.pixels : fitted(options.size);
     Surface surface = createSurface(options.title, size, 0);
     if (!surface.window) {
         error = SDL_GetError();
@@ -121,8 +121,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
             SDL_GL_MakeCurrent(surface.window, surface.context);
         }
     }
-    SDL_ShowWindow(surface.window);
     std::unique_ptr<SdlWindow> result(new SdlWindow(surface.window, surface.context));
+    if (options.pixels) {
+        result->matchPixels(*options.pixels);
+    }
+    SDL_ShowWindow(surface.window);
     if (!loadGl(error)) {
         return nullptr;
     }
@@ -138,6 +141,19 @@ SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Where the display has more pixels than points the window was made too big; sized in points again so
+// that it draws in the asked pixels.
+void SdlWindow::matchPixels(glm::ivec2 pixels) {
+    const glm::ivec2 drawn = drawableSize();
+    if (drawn == pixels || drawn.x <= 0 || drawn.y <= 0) {
+        return;
+    }
+    const glm::vec2 pointsPerPixel = glm::vec2(pointSize()) / glm::vec2(drawn);
+    const glm::ivec2 points =
+        glm::max(glm::ivec2(glm::round(glm::vec2(pixels) * pointsPerPixel)), glm::ivec2(1));
+    SDL_SetWindowSize(window_, points.x, points.y);
 }
 
 glm::ivec2 SdlWindow::drawableSize() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -12,8 +13,11 @@ namespace engine {
 struct WindowOptions {
     std::string title = "toyring";
     glm::ivec2 size{1280, 960};  // in the desktop's points; shrunk to fit a smaller display
-    int multisamples = 4;        // edge smoothing; the window opens without it where the driver has none
-    bool vsync = true;           // wait for the display between frames where the driver can
+    // A size the player asked for: exactly this many pixels to draw in, whatever the display, so that
+    // a picture of any shape can be tried and compared. Replaces `size` when set.
+    std::optional<glm::ivec2> pixels;
+    int multisamples = 4;  // edge smoothing; the window opens without it where the driver has none
+    bool vsync = true;     // wait for the display between frames where the driver can
 };
 
 // The game's window and its OpenGL ES 3.0 context, with the GL entry points loaded. High-DPI aware:
@@ -35,6 +39,7 @@ class SdlWindow {
 
   private:
     SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}
+    void matchPixels(glm::ivec2 pixels);
 
     SDL_Window* window_;
     void* context_;

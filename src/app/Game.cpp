@@ -1,0 +1,93 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/Console.h"
+#include "app/GameComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/system/Backend.h"
+#include "scene/ScreenCapture.h"
+
+namespace {
+
+engine::EngineConfig configFor(const CommandLine& line, const engine::Backend& backend) {
+    engine::EngineConfig config;
+    config.assetsRoot = line.assetsDir ? std::filesystem::path(*line.assetsDir)
+                                       : std::filesystem::path(TOYRING_DEFAULT_ASSETS);
+    config.persistentDataPath = line.dataDir ? std::filesystem::path(*line.dataDir) : backend.dataFolder();
+    config.dataPath = config.persistentDataPath;
+    config.seed = line.seed;
+    return config;
+}
+
+// Answers each command on its own line, flushed, so that a driving program can wait for it. Stops at
+// `quit` or once the game itself has quit (its window was closed).
+void runCommands(Console& console, std::istream& in) {
+    std::string line;
+    while (!console.quitting() && std::getline(in, line)) {
+        const std::string reply = console.execute(line);
+        if (!reply.empty()) {
+            std::fputs(reply.c_str(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+}  // namespace
+
+Game::Game(std::unique_ptr<engine::Backend> backend, std::unique_ptr<engine::Engine> engine)
+    : backend_(std::move(backend)), engine_(std::move(engine)) {}
+
+Game::~Game() {
+    engine_->shutdown();
+}
+
+std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, const CommandLine& line) {
+    const engine::EngineConfig config = configFor(line, *backend);
+    auto engine = std::make_unique<engine::Engine>(config);
+    registerGameComponents(engine->registry());
+    if (!engine::connect(*backend, *engine)) {
+        return nullptr;
+    }
+    // The game captures the screen from a frame step, before the frame is drawn: the backend draws the
+    // scene as it stands and reads that back.
+    engine::Backend* drawing = backend.get();
+    engine->service<ScreenCapture>().setReadBack([drawing] { return drawing->capture(); });
+    if (!engine->loadScene(kRoomScene)) {
+        std::fprintf(stderr, "toyring: the room could not be loaded from %s; see the lines above\n",
+                     config.assetsRoot.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<Game>(new Game(std::move(backend), std::move(engine)));
+}
+
+int Game::play(const CommandLine& line) {
+    if (line.console || line.script) {
+        Console console(*engine_, backend_.get());
+        if (line.script) {
+            std::ifstream script(*line.script);
+            if (!script) {
+                std::fprintf(stderr, "toyring: cannot read the script '%s'\n", line.script->c_str());
+                return 2;
+            }
+            runCommands(console, script);
+        }
+        if (line.console) {
+            runCommands(console, std::cin);
+        }
+    } else {
+        backend_->run(line.frames);
+    }
+    if (line.screenshot) {
+        const std::optional<engine::Picture> shown = backend_->capture();
+        if (!shown || !engine::savePicture(*shown, *engine_, *line.screenshot)) {
+            std::fprintf(stderr, "toyring: no screenshot was saved; see the lines above\n");
+            return 1;
+        }
+    }
+    return 0;
+}

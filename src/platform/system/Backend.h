@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/encoding/Picture.h"
+
+namespace engine {
+
+class AudioSink;
+class Engine;
+class Log;
+class UrlOpener;
+
+// What the game runs on: a window, no window at all (tests and tools) or a browser page. Made before
+// the engine, which then runs on it. Failures are logged with their reason and answered with a status;
+// nothing here throws.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // Where the player's progress is kept when no folder is named.
+    virtual std::filesystem::path dataFolder() const = 0;
+    // Connects the engine before its scene loads: the screen size, the drawing and the keys. False when
+    // the game cannot run here, with the reason in the engine's log.
+    virtual bool attach(Engine& engine) = 0;
+    // The sound device, or none: silence, logged as a warning where a device was expected.
+    virtual std::unique_ptr<AudioSink> openAudioSink(Log& log) = 0;
+    // What opens the game's links (already checked by the game); none where nothing can open them.
+    virtual std::unique_ptr<UrlOpener> linkOpener() = 0;
+
+    // Takes the platform's pending events. With `toGame`, touches, keys and the screen size go to the
+    // game; without, only closing is heeded, as when the console drives the input itself.
+    virtual void pollInput(bool toGame) = 0;
+    // Draws the frame as it stands and shows it.
+    virtual void present() = 0;
+    // The frame as it stands, drawn and read back; none where nothing is drawn.
+    virtual std::optional<Picture> capture() = 0;
+    // Frames, paced as the platform paces them, until the game quits or `frames` frames have run.
+    virtual void run(std::optional<int> frames) = 0;
+};
+
+// Attaches the engine to the backend and hands the game its sound and links: the start-up every
+// backend shares. False, logged, when the backend cannot run the game.
+bool connect(Backend& backend, Engine& engine);
+
+// Saves a captured frame as a PNG picture. False, with the reason logged, when it cannot be written.
+bool savePicture(const Picture& picture, Engine& engine, const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+TEST(CommandLineSize, TakesWidthAndHeightInPixels) {
+    std::string error;
+    const CommandLine line = CommandLine::parse({"--size", "1950x900", "--headless"}, error);
+    EXPECT_EQ(error, "");
+    ASSERT_TRUE(line.size);
+    EXPECT_EQ(*line.size, glm::ivec2(1950, 900));
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(*CommandLine::parse({"--size", "16384x1"}, error).size, glm::ivec2(16384, 1));
+}
+
+TEST(CommandLineSize, RefusesWhatIsNoSizeAndSaysWhatItTakes) {
+    for (const char* bad : {"1280", "1280x", "x960", "0x960", "1280x0", "-1280x960", "1280x-960", "16385x900",
+                            "1280X960", "1280 x960", "1280x960x2", "+1280x960", "4294967297x1", "axb", ""}) {
+        std::string error;
+        const CommandLine line = CommandLine::parse({"--size", bad}, error);
+        EXPECT_NE(error.find("--size takes the window's width and height in pixels as WxH"),
+                  std::string::npos)
+            << bad << ": " << error;
+        EXPECT_NE(error.find(std::string("'") + bad + "'"), std::string::npos) << error;
+        EXPECT_FALSE(line.size) << bad;
+    }
+    std::string error;
+    CommandLine::parse({"--size"}, error);
+    EXPECT_EQ(error, "--size needs a value");
+    EXPECT_NE(std::string(CommandLine::usage()).find("--size WxH"), std::string::npos);
+}
+
+// The start-up every backend shares, on the headless one: the room loads from the assets, the size
+// asked for is the screen the game lays itself out for, and the frames asked for run.
+TEST(GameStart, StartsTheRoomOnTheBackendAndRunsItsFrames) {
+    testing_support::TempDir data;
+    std::string error;
+    const CommandLine line =
+        CommandLine::parse({"--headless", "--size", "1950x900", "--frames", "3", "--assets", TOYRING_ASSETS,
+                            "--data-dir", data.path().string()},
+                           error);
+    ASSERT_EQ(error, "");
+    const std::unique_ptr<Game> game =
+        Game::start(std::make_unique<engine::HeadlessBackend>(line.size), line);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->engine().input().screenSize(), glm::vec2(1950.0f, 900.0f));
+    const long before = game->engine().time().frameCount;
+    EXPECT_EQ(game->play(line), 0);
+    EXPECT_EQ(game->engine().time().frameCount, before + 3);
+}
+
+TEST(GameStart, RefusesAnAssetsFolderWithoutTheRoom) {
+    testing_support::TempDir data;
+    std::string error;
+    const CommandLine line = CommandLine::parse(
+        {"--headless", "--assets", data.path().string(), "--data-dir", data.path().string()}, error);
+    EXPECT_EQ(Game::start(std::make_unique<engine::HeadlessBackend>(), line), nullptr);
+}
+
+}  // namespace
