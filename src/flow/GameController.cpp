@@ -247,7 +247,7 @@ void GameController::updateTutorialHints(int turn) {
 
 void GameController::Boxolas() {
     // 1. Refused quietly: menu open, no board, a send still running, or nothing in the check bar.
-    ContainerController* board = _container.get();
+    ContainerController* board = liveBoard();
     ellenorzosavcontroller* bar = ellsav.get();
     if (knotmenuopen || !board || !boxagain || !bar || !bar->savbe) {
         return;
@@ -280,11 +280,14 @@ void GameController::Boxolas() {
 }
 
 void GameController::Csusztatas(int idt) {
+    // The piece index belongs to the board it was sent on: a toy rebuilt meanwhile has a board of its
+    // own, whose ring must never take a piece chosen on its predecessor's.
+    const engine::Ref<ContainerController> sentOn = _container;
     startSequence()
         .wait(kHandOverDelay)
-        .then([this, idt] {
-            // A toy destroyed meanwhile leaves nobody to judge the piece.
-            if (ContainerController* board = _container.get()) {
+        .then([this, sentOn, idt] {
+            ContainerController* board = liveBoard();
+            if (board && board == sentOn.get()) {
                 board->Boxolas(idt);
             }
         })
@@ -423,16 +426,22 @@ void GameController::Restart() {
     }
     knotmenuController->SimpleLoadJatek(loadJatekName);
 
-    // 5.
-    if (cameraController) {
-        cameraController->stop();
-    }
-    if (osztalyzasDirektor) {
-        osztalyzasDirektor->stop();
+    // 5. Every presentation of the finished attempt stops, the time board's too: still playing, it
+    // would slide the grading panel back in over the new attempt after the lead-out has parked it.
+    for (const auto* player : {&cameraController, &osztalyzasDirektor, &boardTimeDirector}) {
+        if (*player) {
+            (*player)->stop();
+        }
     }
 
     // 6.
     CameraClear();
+}
+
+ContainerController* GameController::liveBoard() const {
+    // A toy destroyed this frame stays until the frame ends, but it is already gone for the player.
+    ContainerController* board = _container.get();
+    return board && !board->object().destroyed() ? board : nullptr;
 }
 
 void GameController::abandonSend() {

@@ -132,6 +132,8 @@ class GameController : public engine::Component {
     static constexpr std::size_t kClipEntries = 7;
 
   private:
+    // The board of the toy in play; none while that toy is being replaced.
+    ContainerController* liveBoard() const;
     void reportMissingReferences();
     void updateTutorialHints(int turn);
     void freeLookControl();

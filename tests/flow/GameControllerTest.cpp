@@ -348,6 +348,36 @@ TEST(GameControllerRestart, ASendUnderWayDoesNotReachTheFreshToy) {
     EXPECT_TRUE(room.controller().boxagain);
 }
 
+TEST(GameControllerRestart, ASendInTheFrameOfTheRestartNeverActsOnTheFreshToy) {
+    // Either order within one frame: the old toy is still there until the frame ends, but a send made
+    // on it must neither start the fresh toy's clock nor fit a piece the fresh bar never held.
+    for (const bool sendFirst : {true, false}) {
+        SCOPED_TRACE(sendFirst ? "send, then restart" : "restart, then send");
+        FlowRoom room;
+        room.open();
+        room.pieceEntersBar(room.board()->turn);
+        if (sendFirst) {
+            room.controller().Boxolas();
+            room.controller().Restart();
+        } else {
+            room.controller().Restart();
+            room.controller().Boxolas();
+        }
+        room.step();
+        ContainerController* fresh = room.board();
+        ASSERT_NE(fresh, nullptr);
+        // The fresh ring brings a wrong piece into the bar before the old send would hand its over.
+        room.pieceEntersBar(2);
+        room.stepFor(0.6f);
+        EXPECT_EQ(fresh->turn, 0);
+        EXPECT_FALSE(fresh->firstTouch);
+        EXPECT_FALSE(room.controller().TimeStart);
+        EXPECT_EQ(room.controller()._time, 0.0f);
+        EXPECT_TRUE(room.controller().boxagain);
+        EXPECT_TRUE(room.controller().idcheck);
+    }
+}
+
 TEST(GameControllerStart, SetsUpTheControlsAndKeepsHintsOnlyOnAFirstStart) {
     for (const bool firstStart : {true, false}) {
         SCOPED_TRACE(firstStart ? "first start" : "later start");

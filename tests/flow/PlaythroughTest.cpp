@@ -85,7 +85,7 @@ class ElephantPlaythrough : public ::testing::Test {
     // sends: `wait` frames, a turn of kTurnFrames + 2 frames, 4 frames. The clock counts from the first
     // send's hand-over to the last one's, both 3 frames after their send, so the attempt takes
     // 2 × (wait + kTurnFrames + 6) frames.
-    void playAttempt(int wait) {
+    void playAttempt(int wait, int framesAfterLastSend = 10) {
         run("dt 0.015625");
         turnIntoBar(0, kFrame);
         for (int piece = 0; piece < 3; ++piece) {
@@ -98,7 +98,7 @@ class ElephantPlaythrough : public ::testing::Test {
             ASSERT_EQ(b["id"], piece);
             send();
         }
-        run("step 10");
+        run("step " + std::to_string(framesAfterLastSend));
     }
 
     std::string labelText(const std::string& path) { return run("get " + path + " Label text")["text"]; }
@@ -212,6 +212,21 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
         const std::string text = line["text"];
         EXPECT_FALSE(text.starts_with("GameController") || text.starts_with("timelines/")) << text;
     }
+}
+
+TEST_F(ElephantPlaythrough, ARestartRightAfterTheFinishParksTheGradingPanel) {
+    // The finish comes 3 frames after the last send; the restart follows at once, while the time board
+    // has only just begun to slide the panel in from its parked height.
+    playAttempt(24, 3);
+    ASSERT_FALSE(controller("TimeStart")["TimeStart"].get<bool>());
+    ASSERT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "playing");
+    run("press Canvas/RestartButton");
+    run("step 300");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "stopped");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel/Stars TimelinePlayer state")["state"], "stopped");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
+              Json({0.0, 1000.0, 0.0}));
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 }
 
 }  // namespace
