@@ -122,10 +122,16 @@ void ContainerController::NewContainer() {
     forgatasPossible = true;
     inCenter = false;
     secondMrends.clear();
-    // An authored, assembled toy stays as it is: no puzzle, and the controller never hears of it.
-    if (!kirakottJatek) {
-        JatekStart();
+    // An authored, assembled toy stays as it is: no puzzle, and the controller keeps no hold on this
+    // board. The menu waits for a board to start before it loads the next toy, so it is told that
+    // this one has, or it would stay locked on it.
+    if (kirakottJatek) {
+        if (GameController* controller = engine().find<GameController>()) {
+            controller->allowToyLoads();
+        }
+        return;
     }
+    JatekStart();
 }
 
 void ContainerController::JatekStart() {

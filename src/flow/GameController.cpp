@@ -1,5 +1,7 @@
 #include "flow/GameController.h"
 
+#include <algorithm>
+
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
 #include "data/PreferenceKeys.h"
@@ -327,9 +329,12 @@ void GameController::Finish() {
     // 4. The model shown complete and the assembled mark stored.
     board->finish();
 
-    // 5. The clock stops while the last piece is still in flight; its landing adds no time.
+    // 5. The clock stops while the last piece is still in flight; its landing adds no time. A toy of
+    //    one piece starts and stops its clock in this same hand-over, before any frame counted it:
+    //    its attempt takes at least this frame, since a time of 0 reads as "no best time".
     freeLook = true;
     TimeStart = false;
+    _time = std::max(_time, engine().time().deltaTime);
 
     // 6., 7.
     TimeTable();
@@ -394,9 +399,7 @@ void GameController::ujkor() {
     mistake = 0;
 
     // 6. The board has started, so the menu may load a toy again.
-    if (knotmenuController) {
-        knotmenuController->loadpossible = true;
-    }
+    allowToyLoads();
 
     // 7.
     setCover(true);
@@ -436,6 +439,12 @@ void GameController::Restart() {
 
     // 6.
     CameraClear();
+}
+
+void GameController::allowToyLoads() {
+    if (knotmenuController) {
+        knotmenuController->loadpossible = true;
+    }
 }
 
 ContainerController* GameController::liveBoard() const {

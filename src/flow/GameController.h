@@ -48,6 +48,8 @@ class GameController : public engine::Component {
     void Restart();                  // rebuild the loaded toy from scratch
     // Drops a send still under way, for a toy that is about to be replaced (restart, another toy).
     void abandonSend();
+    // The toy just loaded has started, with or without a puzzle: the menu may load the next one.
+    void allowToyLoads();
     void kilepes();  // quit the app
 
     // --- best time and grade ---------------------------------------------------------------------

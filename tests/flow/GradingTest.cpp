@@ -178,6 +178,29 @@ TEST(Grading, AFinishStoresTheBestTimeAndTheGradeOfTheAttempt) {
     EXPECT_EQ(playing(gc, *gc.osztalyzasDirektor), 6u);
 }
 
+TEST(Grading, AOnePieceToyTakesAtLeastTheFrameOfItsSendAndKeepsItsBestTime) {
+    // Its first send is also its last, so the clock starts and stops within one hand-over. Its limits
+    // are 0, which no finished attempt may reach.
+    FlowRoom room;
+    room.open("single");
+    GameController& gc = room.controller();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_NE(room.board(), nullptr);
+        room.pieceEntersBar(0);
+        gc.Boxolas();
+        room.step(4);
+        ASSERT_FALSE(gc.TimeStart);
+        EXPECT_EQ(gc._time, kDt);
+        EXPECT_EQ(room.engine().prefs().getFloat("singlebestTime"), kDt);
+        EXPECT_EQ(room.engine().prefs().getString("singleosztalyzat"), "");
+        EXPECT_EQ(playing(gc, *gc.osztalyzasDirektor), std::nullopt);
+        EXPECT_EQ(gc.bestTimeOnBoard->text(), kBestPrefix + "00.10 s");
+        gc.Restart();
+        room.step(2);
+    }
+}
+
 TEST(GradingPanel, ALeadOutTakesAFrameForEachFiveUnitsAndFadesByTwiceTheFrameTime) {
     struct Case {
         float height;

@@ -25,6 +25,25 @@ TEST(KnotMenuControl, TheSceneStartLoadsTheLastToyAndAllowsTheNextLoadOnceItsBoa
     EXPECT_TRUE(menu.loadpossible);
 }
 
+TEST(KnotMenuControl, AToyAuthoredAssembledStillLetsTheMenuLoadTheNext) {
+    // Such a toy starts no puzzle and no attempt; the menu, waiting for a board to start, must not
+    // stay locked on it, neither at the scene start nor after a switch to it.
+    FlowRoom room;
+    room.open("shown");
+    EXPECT_EQ(room.board(), nullptr);
+    EXPECT_TRUE(room.menu().loadpossible);
+    for (const char* next : {"tiny", "shown", "tiny"}) {
+        SCOPED_TRACE(next);
+        room.menu().LoadCsomo(next);
+        room.step(2);
+        EXPECT_EQ(room.toyCount(), 1);
+        EXPECT_NE(room.engine().findByPath(next), nullptr);
+        EXPECT_TRUE(room.menu().loadpossible);
+    }
+    ASSERT_NE(room.board(), nullptr);
+    EXPECT_EQ(room.board()->MentesName, "tiny");
+}
+
 TEST(KnotMenuControl, ALoadOfAMissingOrEscapingNameCreatesNothing) {
     for (const char* name : {"nothing", "../scenes/Room", "a/b", ""}) {
         SCOPED_TRACE(name);
