@@ -46,7 +46,6 @@ namespace {
 
 // The save file decides between a first start and a later one; the data manager writes it.
 constexpr const char* kSaveFile = "player.txt";
-constexpr const char* kModelExtension = ".json";
 
 // A list settles only after it has been laid out, so a remembered position is set again a little later.
 constexpr float kScrollSettleDelay = 0.05f;
@@ -530,11 +529,9 @@ void KnotMenuControl::SetScrollPos(float spos) {
 // --- loading toys ---------------------------------------------------------------------------------
 
 void KnotMenuControl::SimpleLoadJatek(const std::string& jateknev) {
-    // The name comes from saved data: the engine refuses one that would leave the model folder and
-    // logs a missing model; either way no toy appears.
-    if (!engine().instantiateModel(kModelFolder, jateknev)) {
-        engine().log().error("KnotMenuControl: no toy model '" + jateknev + "'");
-    }
+    // The name comes from saved data: the engine refuses one that would leave the model folder, a
+    // missing model and a refused file, each with one line naming the file; no toy appears.
+    engine().instantiateModel(kModelFolder, jateknev);
 }
 
 void KnotMenuControl::FirstLoadToy(const std::string& name) {
@@ -560,10 +557,11 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
         return;
     }
 
-    // Without its model the switch would remove the toy in play and leave the room empty, with no
-    // board left to allow the next load: such a choice changes nothing.
-    if (!modelExists(name)) {
-        engine().log().error("KnotMenuControl: no toy model '" + name + "'; the toy in play stays");
+    // The new toy is built and checked before anything of the one in play changes: a model that is
+    // missing or refused (the engine logs which and where) would otherwise leave the room empty, with
+    // no board left to allow the next load. Such a choice changes nothing, the stored toy included.
+    std::optional<engine::StagedLoad> model = engine().prepareModel(kModelFolder, name);
+    if (!model) {
         return;
     }
 
@@ -586,17 +584,13 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
         _gameController->TimeStart = false;
     }
 
-    // 6., 7. A model that fails to build starts no board, which would never allow a load again.
-    SimpleLoadJatek(name);
+    // 6., 7. Placed in the frame the old toy goes, so that the room is never without one. A model
+    // that carries no toy starts no board, which would never allow a load again.
+    engine().place(std::move(*model));
     loadpossible = engine().findWithTag(kToyTag) == nullptr;
 
     // 8.
     ShowActualButton();
-}
-
-bool KnotMenuControl::modelExists(const std::string& name) {
-    const auto path = engine().resources().resolve(kModelFolder, name, kModelExtension);
-    return path && engine().files().exists(*path);
 }
 
 void KnotMenuControl::ImmediatelyBacktoKnots() {

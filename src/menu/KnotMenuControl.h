@@ -139,7 +139,6 @@ class KnotMenuControl : public engine::Component {
     void chooseToy(const ToyList& list, const ListState& state, const std::string& name);
     // The whole picture of a toy, or null (logged) when the name is refused or the picture is missing.
     std::shared_ptr<engine::Sprite> toyPicture(const std::string& picture);
-    bool modelExists(const std::string& name);
 
     // Removes every list button and forgets them.
     void clearButtons();

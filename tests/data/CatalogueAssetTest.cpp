@@ -95,8 +95,7 @@ TEST(CatalogueAssetTest, ABrokenCatalogueFailsItsSceneNamingTheFileAndTheField) 
             {"objects",
              {{{"name", "DataManager"},
                {"components", {{{"type", "DataManager"}, {"fishing_defaultList", c.field}}}}}}}};
-        EXPECT_FALSE(
-            engine::SceneLoader(*engine).instantiate(scene, "scenes/Test.json", nullptr).has_value());
+        EXPECT_FALSE(engine::SceneLoader(*engine).stage(scene, "scenes/Test.json").has_value());
         const std::vector<engine::LogLine> lines = engine->log().take();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().level, engine::LogLevel::Error);

@@ -91,7 +91,7 @@ TEST_F(RoomConsoleTest, LoadingTheRoomAgainKeepsTheFirstDataManagerAndItsRecord)
 TEST_F(RoomConsoleTest, TheRecordCannotBeSetFromAScene) {
     const Json scene = Json::parse(R"({"objects": [{"name": "Other", "components": [
         {"type": "DataManager", "data": {"ThreeName": ["Hacked"]}}]}]})");
-    EXPECT_FALSE(engine::SceneLoader(*engine_).instantiate(scene, "scenes/Other.json", nullptr).has_value());
+    EXPECT_FALSE(engine::SceneLoader(*engine_).stage(scene, "scenes/Other.json").has_value());
     const std::vector<Json> lines = logLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0]["text"].get<std::string>().find("field 'data' is computed and cannot be set"),

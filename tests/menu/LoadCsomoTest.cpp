@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "MenuRoom.h"
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
@@ -140,6 +143,73 @@ TEST(LoadCsomo, AToyWithoutAModelLeavesTheToyInPlay) {
     menu.LoadCsomo("zebra");
     room.step();
     EXPECT_NE(room.object("zebra"), nullptr);
+}
+
+// The fixture toy's text with one piece of it changed.
+std::string spoiled(MenuRoom& room, const std::string& model, const std::string& from,
+                    const std::string& to) {
+    std::ifstream in(room.assets().path() / "Jatekok" / (model + ".json"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(LoadCsomo, ARefusedToyOrSceneKeepsTheRoomTheToyInPlayAndTheStoredToy) {
+    const struct {
+        const char* what;
+        const char* from;  // empty: the whole file is `to`
+        const char* to;
+    } cases[] = {
+        {"not JSON", "", "{\"objects\": ["},
+        {"a number beyond any double", "", R"({"objects": [{"name": "giraffe", "localScale": 1e999}]})"},
+        {"two top-level objects", "", R"({"objects": [{"name": "a"}, {"name": "b"}]})"},
+        {"a field of the wrong type", R"("bronzeTime": 10)", R"("bronzeTime": "ten")"},
+        {"two pieces of one name", R"("name": "R1")", R"("name": "R0")"},
+        {"a dangling reference", R"("SecondFocus": "giraffe/Focus")", R"("SecondFocus": "giraffe/Nowhere")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuRoom room;
+        room.open();
+        room.restart();  // a later start keeps "toys"
+        KnotMenuControl& menu = room.menu();
+        ASSERT_EQ(room.engine().prefs().getString("toys"), "elephant");
+        engine::Object* elephant = room.object("elephant");
+        ContainerController* board = room.controller()._container.get();
+        ASSERT_NE(board, nullptr);
+        const std::string text = std::string(c.from).empty() ? c.to : spoiled(room, "giraffe", c.from, c.to);
+        room.assets().write("Jatekok/giraffe.json", text);
+        room.errors();
+
+        menu.LoadCsomo("giraffe");
+        const std::vector<std::string> errors = room.errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("Jatekok/giraffe.json"), std::string::npos) << errors[0];
+        room.step();
+        EXPECT_EQ(room.object("elephant"), elephant);
+        EXPECT_FALSE(elephant->destroyed());
+        EXPECT_EQ(room.toyCount(), 1);
+        EXPECT_EQ(room.controller()._container.get(), board);
+        EXPECT_EQ(menu.oldname, "elephant");
+        EXPECT_EQ(room.controller().loadJatekName, "elephant");
+        EXPECT_EQ(room.engine().prefs().getString("toys"), "elephant");
+        EXPECT_TRUE(menu.loadpossible);
+
+        // A refused room, switched to from inside a frame as the game does, keeps this one standing.
+        room.assets().write("scenes/Broken.json", R"({"objects": [{"name": "Other", "components": [
+            {"type": "KnotMenuControl", "noSuchField": 1}]}]})");
+        room.engine().frame(1.0f / 60.0f, [&] { EXPECT_TRUE(room.engine().loadScene("Broken")); });
+        EXPECT_EQ(room.object("Other"), nullptr);
+        EXPECT_EQ(room.engine().find<KnotMenuControl>(), &menu);
+        ASSERT_EQ(room.errors().size(), 1u);
+
+        // The room still plays: another toy loads over the one that stayed.
+        menu.LoadCsomo("zebra");
+        room.step();
+        EXPECT_NE(room.object("zebra"), nullptr);
+        EXPECT_EQ(room.toyCount(), 1);
+    }
 }
 
 TEST(LoadCsomo, ReturningToTheToyClosesTheDetailsAndTheMenu) {

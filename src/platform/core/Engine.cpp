@@ -52,27 +52,43 @@ Object& Engine::createObject(std::string name, Object* parent) {
 }
 
 Object* Engine::instantiateModel(std::string_view folder, std::string_view name, Object* parent) {
+    std::optional<StagedLoad> model = prepareModel(folder, name);
+    return model ? place(std::move(*model), parent).front() : nullptr;
+}
+
+std::optional<StagedLoad> Engine::prepareModel(std::string_view folder, std::string_view name) {
     if (!resources_->resolve(folder, name)) {
-        return nullptr;
+        return std::nullopt;
     }
     const std::string file = std::string(folder) + "/" + std::string(name) + ".json";
     auto json = resources_->loadJson(file);
     if (!json) {
-        return nullptr;
+        return std::nullopt;
     }
-    std::vector<Object*> tops =
-        SceneLoader(*this).instantiate(*json, file, parent).value_or(std::vector<Object*>{});
-    if (tops.size() != 1) {
-        if (!tops.empty()) {
-            log_.error(file + ": a model must have exactly one top-level object");
-            for (Object* o : tops) {
-                destroy(*o);
-            }
-        }
-        return nullptr;
+    std::optional<StagedLoad> model = SceneLoader(*this).stage(*json, file);
+    if (model && model->tops.size() != 1) {
+        log_.error(file + ": a model must have exactly one top-level object");
+        return std::nullopt;
     }
-    tops.front()->setName(std::string(name));
-    return tops.front();
+    if (model) {
+        model->tops.front()->setName(std::string(name));
+    }
+    return model;
+}
+
+std::vector<Object*> Engine::place(StagedLoad staged, Object* parent) {
+    std::vector<Object*> tops;
+    beginLoad();
+    for (std::shared_ptr<Object>& top : staged.tops) {
+        top->parent_ = parent;
+        tops.push_back(top.get());
+        (parent ? parent->children_ : roots_).push_back(std::move(top));
+    }
+    for (Component* component : staged.components) {
+        componentAttached(*component);
+    }
+    endLoad();
+    return tops;
 }
 
 Object& Engine::instantiate(const Object& original, Object* parent) {
@@ -102,13 +118,18 @@ bool Engine::switchScene(const std::string& name) {
     if (!json) {
         return false;
     }
+    std::optional<StagedLoad> scene = SceneLoader(*this).stage(*json, file);
+    if (!scene) {
+        return false;
+    }
     for (const auto& root : roots_) {
         if (!root->keptAcrossLoads_) {
             root->markDestroyed();
         }
     }
     removeDestroyed();
-    return SceneLoader(*this).instantiate(*json, file, nullptr).has_value();
+    place(std::move(*scene), nullptr);
+    return true;
 }
 
 void Engine::destroy(Object& object, float delay) {

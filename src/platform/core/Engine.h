@@ -16,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/StagedLoad.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -85,12 +86,19 @@ class Engine {
     // Creates a copy of the model `folder`/`name` (a name that may come from saved data: one that
     // would leave its folder is refused). The copy's root is named `name`. Null on failure, logged.
     Object* instantiateModel(std::string_view folder, std::string_view name, Object* parent = nullptr);
+    // The same copy built and checked apart from the scene, for a caller that must know the model is
+    // sound before it removes what the model replaces. Nullopt on failure, logged.
+    std::optional<StagedLoad> prepareModel(std::string_view folder, std::string_view name);
+    // Puts what was staged under `parent` (null: the scene root): its creation steps run now, after
+    // the whole of it is in place, its start steps in the next frame. Its top-level objects.
+    std::vector<Object*> place(StagedLoad staged, Object* parent = nullptr);
     // A copy of `original` with its children and components under `parent` (null: the scene root);
     // see ObjectCloner for what is copied.
     Object& instantiate(const Object& original, Object* parent = nullptr);
-    // Replaces the scene by assets/scenes/NAME.json, keeping objects kept across loads. Inside a
-    // frame the switch happens at the frame's end. False, logged, for a name with no scene file
-    // and, when the switch happens at once, for a file that was refused.
+    // Replaces the scene by assets/scenes/NAME.json, keeping objects kept across loads. The new file
+    // is built and checked before anything of the current scene goes: a refused file leaves the scene
+    // as it was. Inside a frame the switch happens at the frame's end. False, logged, for a name with
+    // no scene file and, when the switch happens at once, for a file that was refused.
     bool loadScene(const std::string& name);
     // Removes the object (and its children) at the end of the frame, or after `delay` game seconds.
     void destroy(Object& object, float delay = 0.0f);

@@ -86,6 +86,16 @@ void Object::attach(std::shared_ptr<Component> component) {
     engine_.componentAttached(*component);
 }
 
+void Object::adoptChild(std::shared_ptr<Object> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
+void Object::adoptComponent(std::shared_ptr<Component> component) {
+    component->object_ = this;
+    components_.push_back(std::move(component));
+}
+
 Component* Object::findComponent(std::string_view kind) const {
     for (const auto& c : components_) {
         if (kind == c->kind()) {

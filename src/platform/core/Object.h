@@ -87,6 +87,11 @@ class Object : public std::enable_shared_from_this<Object> {
     // The object's own fields for the console: name, tag, layer, active and its transform.
     void describe(Fields& fields);
 
+    // For the scene loader: links a child or a component of a file that is being built apart from
+    // the scene, without telling the engine, which learns of them when the file is placed.
+    void adoptChild(std::shared_ptr<Object> child);
+    void adoptComponent(std::shared_ptr<Component> component);
+
   private:
     friend class Engine;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/Sequence.h"
 #include "support/Recorder.h"
 #include "support/TestEngine.h"
@@ -223,17 +226,22 @@ TEST_F(LifecycleTest, SwitchingOffAndDestroyingRunTheSwitchOffStepAndEndSequence
     EXPECT_EQ(ran, 0);
 }
 
-TEST_F(LifecycleTest, ASceneLoadDuringALoadWaitsForTheLoadToEnd) {
-    engine_->registry().add<SceneSwitcher>();
-    engine::Object& keeper = engine_->createObject("keeper");
-    engine_->beginLoad();
+TEST(Lifecycle, ASceneLoadDuringALoadWaitsForTheLoadToEnd) {
+    // A scene that loads with the engine's components alone: a refused one would leave the room be.
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes/Menu.json") << R"({"objects": [{"name": "Fresh"}]})";
+    TestEngine engine(assets.path());
+    Recorder::journal().clear();
+    engine::Object& keeper = engine->createObject("keeper");
+    engine->beginLoad();
     keeper.addComponent<SceneSwitcher>();
-    Recorder& sibling = recorder("sibling");
-    engine_->endLoad();
+    engine->createObject("sibling").addComponent<Recorder>().label = "sibling";
+    engine->endLoad();
     // The switch came after every creation step of the load had run, and switched them off.
     EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"sibling:awake", "sibling:disable"}));
-    EXPECT_EQ(engine_->findByPath("sibling"), nullptr);
-    (void)sibling;
+    EXPECT_EQ(engine->findByPath("sibling"), nullptr);
+    EXPECT_NE(engine->findByPath("Fresh"), nullptr);
 }
 
 TEST_F(LifecycleTest, ALongFrameRunsABoundedNumberOfPhysicsSteps) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/core/EngineComponents.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/Recorder.h"
 #include "support/TestEngine.h"
@@ -144,6 +146,148 @@ TEST_F(SceneLoaderTest, LoadingASceneKeepsObjectsKeptAcrossLoads) {
     EXPECT_NE(engine_->findByPath("Keeper"), nullptr);
     EXPECT_EQ(engine_->findByPath("Other"), nullptr);
     EXPECT_NE(engine_->findByPath("New"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// {"objects": [{"name": "L1", "children": [{"name": "L2", ... "children": [{"name": "LN"}]}]}]},
+// built as text so that a test can reach depths that a recursive writer could not.
+std::string nestedScene(std::size_t depth, const std::string& innermost = "") {
+    std::string text = R"({"objects": [)";
+    for (std::size_t level = 1; level <= depth; ++level) {
+        text += R"({"name": "L)" + std::to_string(level) + "\"";
+        text += level < depth ? R"(, "children": [)" : innermost;
+    }
+    for (std::size_t level = 1; level < depth; ++level) {
+        text += "}]";
+    }
+    return text + "}]}";
+}
+
+TEST_F(SceneLoaderTest, ARefusedSceneLeavesTheSceneAsItWas) {
+    const char* refused[] = {
+        R"({"objects": [{"name": "Bad", "components": [{"type": "Recorder", "label": "bad", "count": "x"}]}]})",
+        R"({"objects": [{"name": "Bad", "components": [{"type": "Recorder", "label": "bad", "target": "Gone"}]}]})",
+        R"({"objects": [{"name": "Bad", "components": [{"type": "Recorder", "label": "bad"}, {"type": "Nope"}]}]})",
+        "{\"objects\": [",
+    };
+    write("scenes/One.json",
+          R"({"objects": [{"name": "Here", "components": [{"type": "Recorder", "label": "one"}]}]})");
+    ASSERT_TRUE(engine_->loadScene("One"));
+    engine_.step();
+    engine::Object* here = engine_->findByPath("Here");
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        write("scenes/Bad.json", text);
+        Recorder::journal().clear();
+        EXPECT_FALSE(engine_->loadScene("Bad"));
+        EXPECT_NE(lastError().find("Bad.json"), std::string::npos);
+        engine_.step();
+        // The room's objects stand and run on; nothing of the refused file ever ran a step or can be
+        // found.
+        EXPECT_EQ(engine_->findByPath("Here"), here);
+        EXPECT_FALSE(here->destroyed());
+        EXPECT_EQ(engine_->findByPath("Bad"), nullptr);
+        const std::vector<std::string>& journal = Recorder::journal();
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "one:update"), journal.end());
+        EXPECT_EQ(std::find(journal.begin(), journal.end(), "one:disable"), journal.end());
+        EXPECT_TRUE(std::none_of(journal.begin(), journal.end(),
+                                 [](const std::string& line) { return line.starts_with("bad:"); }));
+        EXPECT_EQ(engine_->roots().size(), 1u);
+    }
+}
+
+TEST_F(SceneLoaderTest, AReferenceThroughANameTwoSiblingsShareIsRefusedNamingThePath) {
+    const struct {
+        const char* objects;
+        const char* target;
+        const char* error;  // empty: the file loads
+    } cases[] = {
+        {R"({"name": "A"}, {"name": "A"})", "A", "path 'A' is ambiguous: more than one object is at 'A'"},
+        {R"({"name": "A", "children": [{"name": "B"}, {"name": "B", "children": [{"name": "C"}]}]})", "A/B/C",
+         "path 'A/B/C' is ambiguous: more than one object is at 'A/B'"},
+        {R"({"name": "A"}, {"name": "A", "children": [{"name": "B"}]})", "A/B",
+         "more than one object is at 'A'"},
+        // Twins that no path passes are harmless; so are twins below a unique name that is the end.
+        {R"({"name": "A", "children": [{"name": "B"}, {"name": "B"}]}, {"name": "C"})", "C", ""},
+        {R"({"name": "A", "children": [{"name": "B"}, {"name": "B"}]})", "A", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objects);
+        write("scenes/Twins.json",
+              std::string(R"({"objects": [)") + c.objects +
+                  R"(, {"name": "Brain", "components": [{"type": "Recorder", "target": ")" + c.target +
+                  R"("}]}]})");
+        TestEngine fresh(assets_.path());
+        fresh->registry().add<Recorder>();
+        const bool loaded = fresh->loadScene("Twins");
+        std::string error;
+        for (const auto& line : fresh->log().take()) {
+            error = line.text;
+        }
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(loaded) << error;
+            EXPECT_NE(fresh->findByPath("Brain")->getComponent<Recorder>()->target.get(), nullptr);
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(error.rfind("scenes/Twins.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find("(Recorder): field 'target': "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(fresh->roots().empty());
+    }
+}
+
+TEST_F(SceneLoaderTest, AToyWhosePiecesShareANameIsRefused) {
+    // Two pieces of one name: a reference to the second would reach the first.
+    write("Jatekok/twins.json", R"({"objects": [{"name": "toy", "children": [
+        {"name": "piece"}, {"name": "piece"},
+        {"name": "board", "components": [{"type": "Recorder", "target": "toy/piece"}]}]}]})");
+    EXPECT_EQ(engine_->instantiateModel("Jatekok", "twins"), nullptr);
+    EXPECT_EQ(lastError(),
+              "Jatekok/twins.json: objects[0] 'toy'/children[2] 'board'/components[0] (Recorder): "
+              "field 'target': path 'toy/piece' is ambiguous: more than one object is at 'toy/piece'");
+    EXPECT_TRUE(engine_->roots().empty());
+}
+
+TEST_F(SceneLoaderTest, NestingIsCappedWithoutExhaustingTheStack) {
+    const std::size_t cap = engine::SceneLoader::kMaxDepth;
+    write("scenes/Deepest.json", nestedScene(cap));
+    ASSERT_TRUE(engine_->loadScene("Deepest"));
+    std::string path = "L1";
+    for (std::size_t level = 2; level <= cap; ++level) {
+        path += "/L" + std::to_string(level);
+    }
+    EXPECT_NE(engine_->findByPath(path), nullptr);
+
+    write("scenes/Room.json", R"({"objects": [{"name": "Room"}]})");
+    ASSERT_TRUE(engine_->loadScene("Room"));
+    const std::string capMessage = "objects nest deeper than " + std::to_string(cap) + " levels";
+    const struct {
+        std::string text;
+        std::string error;
+    } refused[] = {
+        {nestedScene(cap + 1), "/children[0] 'L" + std::to_string(cap) + "': " + capMessage},
+        {nestedScene(50000), capMessage},
+        // A deep value where a field expects a text is refused by its type, not walked.
+        {nestedScene(3, R"(, "components": [{"type": "Recorder", "label": )" + std::string(50000, '[') +
+                            std::string(50000, ']') + "}]"),
+         "field 'label': "},
+    };
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const auto& c = refused[i];
+        SCOPED_TRACE(c.error);
+        const std::string name = "Deep" + std::to_string(i);
+        write("scenes/" + name + ".json", c.text);
+        EXPECT_FALSE(engine_->loadScene(name));
+        const std::string error = lastError();
+        EXPECT_EQ(error.rfind("scenes/" + name + ".json: objects[0] 'L1'/children[0] 'L2'", 0), 0u)
+            << error.substr(0, 200);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 200);
+        EXPECT_NE(engine_->findByPath("Room"), nullptr);
+    }
 }
 
 }  // namespace

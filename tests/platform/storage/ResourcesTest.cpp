@@ -120,6 +120,23 @@ TEST_F(ResourcesTest, AParseErrorIsLoggedWithTheFileAndThePosition) {
     EXPECT_NE(resources.loadJson("broken.json"), nullptr);
 }
 
+TEST_F(ResourcesTest, EveryErrorOfTheParserRefusesTheFileWithOneLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"scale": 1e999})", "number overflow"},
+        {R"({"scale": -1e400})", "number overflow"},
+        {R"([0, [1e999]])", "number overflow"},
+        {"", "parse error"},
+    };
+    for (const auto& [text, reason] : cases) {
+        SCOPED_TRACE(text);
+        writeFile(dir / "odd.json", text);
+        EXPECT_EQ(resources.loadJson("odd.json"), nullptr);
+        const auto lines = log.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(hasErrorWith(lines, {(dir / "odd.json").string(), reason}));
+    }
+}
+
 TEST_F(ResourcesTest, ARefusedPathLoadsNothing) {
     EXPECT_EQ(resources.loadJson("../outside.json"), nullptr);
     EXPECT_TRUE(hasErrorWith(log.take(), {"\"../outside.json\""}));
