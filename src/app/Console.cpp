@@ -174,6 +174,8 @@ std::string Console::run(const std::vector<std::string>& words) {
     }
     if (command == "drag")
         return drag(words);
+    if (command == "key")
+        return key(words);
     if (command == "press")
         return press(words);
     if (command == "call")
@@ -248,6 +250,40 @@ std::string Console::drag(const std::vector<std::string>& words) {
         frameWith(engine::TouchPhase::Moved, glm::vec2(dx, dy));
     }
     frameWith(engine::TouchPhase::Ended, glm::vec2(0.0f));
+    input.setTouches({});
+    return answer(ok());
+}
+
+// The key goes through the bindings that the window gives a real key, held for FRAMES frames: its
+// operation runs as it goes down (and again at its pace, for a key that repeats), a drag key's finger
+// comes down, moves and lifts again in the frame after the key was let go.
+std::string Console::key(const std::vector<std::string>& words) {
+    expectWords(words, 2, 3, "key NAME [FRAMES]");
+    const std::string& name = words[1];
+    const int frames = words.size() == 3 ? wholeNumber(words[2], "FRAMES") : 1;
+    if (frames < 1) {
+        throw CommandError{"FRAMES must be at least 1"};
+    }
+    if (!engine::KeyBindings::isKeyName(name)) {
+        throw CommandError{"'" + name + "' is not a key name"};
+    }
+    if (!keys_) {
+        keys_ =
+            engine::KeyBindings::load(engine_, engine::KeyBindings::kFile, engine::KeyBindings::isKeyName);
+    }
+    engine::Input& input = engine_.input();
+    auto frameWithKeys = [&] {
+        input.setTouches(keys_->frame(engine_, frameTime_, input.screenSize()));
+        step(1);
+    };
+    keys_->pressed(engine_, name);
+    for (int i = 0; i < frames; ++i) {
+        frameWithKeys();
+    }
+    keys_->released(name);
+    if (const engine::KeyBindings::Binding* b = keys_->binding(name); b && b->drag != glm::vec2(0.0f)) {
+        frameWithKeys();  // the finger lifts
+    }
     input.setTouches({});
     return answer(ok());
 }

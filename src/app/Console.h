@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/backends/KeyBindings.h"
 
 namespace engine {
 class Backend;
@@ -29,6 +32,7 @@ class Console {
     std::string run(const std::vector<std::string>& words);
     void step(int frames);
     std::string drag(const std::vector<std::string>& words);
+    std::string key(const std::vector<std::string>& words);
     std::string press(const std::vector<std::string>& words);
     std::string call(const std::vector<std::string>& words);
     std::string get(const std::vector<std::string>& words);
@@ -41,4 +45,6 @@ class Console {
     engine::Backend* backend_;
     float frameTime_ = 1.0f / 60.0f;
     bool quitting_ = false;
+    // The window's own key bindings, read when the first key is pressed.
+    std::optional<engine::KeyBindings> keys_;
 };

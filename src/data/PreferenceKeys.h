@@ -21,6 +21,7 @@ class PreferenceKeys {
     static constexpr std::string_view kPadloColor = "padloColor";  // int: floor colour preset
     static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
     static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
+    static constexpr std::string_view kFpsCounter = "fpsCounter";            // int: 1 shows the frame counter
     // Read by the scene navigation at its start and written by nothing in the game.
     static constexpr std::string_view kGuiColor = "GuiColor";
     static constexpr std::string_view kSave = "Save";

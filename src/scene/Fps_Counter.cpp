@@ -2,19 +2,37 @@
 
 #include <string>
 
+#include "data/PreferenceKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/Preferences.h"
 
 void Fps_Counter::describe(engine::Fields& f) {
     f.add("display_Text", display_Text);
     f.add("m_FpsAccumulator", m_FpsAccumulator);
     f.add("m_FpsNextPeriod", m_FpsNextPeriod);
     f.add("m_CurrentFps", m_CurrentFps);
+    f.op("toggle", [this] { toggle(); });
 }
 
 void Fps_Counter::start() {
     engine().time().targetFrameRate = 60;
     display_Text = engine::refTo(getComponent<engine::Label>());
     m_FpsNextPeriod = engine().time().realtimeSinceStartup + fpsMeasurePeriod;
+    if (display_Text) {
+        display_Text->setEnabled(engine().prefs().getInt(PreferenceKeys::kFpsCounter) == 1);
+    }
+}
+
+bool Fps_Counter::shown() const {
+    return display_Text && display_Text->enabled();
+}
+
+void Fps_Counter::toggle() {
+    if (!display_Text) {
+        return;
+    }
+    display_Text->setEnabled(!display_Text->enabled());
+    engine().prefs().setInt(PreferenceKeys::kFpsCounter, display_Text->enabled() ? 1 : 0);
 }
 
 void Fps_Counter::update() {

@@ -3,7 +3,9 @@
 #include "platform/core/Component.h"
 #include "platform/ui/Label.h"
 
-// Shows the frame rate on the label beside it, counted over half-second periods of real time.
+// Shows the frame rate on the label beside it, counted over half-second periods of real time. The
+// player switches the label on and off (`toggle`); the choice is kept for the next start, and the
+// count runs either way so that the label is right the moment it shows.
 class Fps_Counter : public engine::Component {
     ENGINE_COMPONENT(Fps_Counter)
   public:
@@ -12,6 +14,9 @@ class Fps_Counter : public engine::Component {
     void describe(engine::Fields& f) override;
     void start() override;
     void update() override;
+
+    void toggle();
+    bool shown() const;
 
     engine::Ref<engine::Label> display_Text;  // on this object, taken at the start step
 

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
+#include "app/GameComponents.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "scene/Fps_Counter.h"
 #include "support/Recorder.h"
 #include "support/TestEngine.h"
 
@@ -188,3 +190,77 @@ TEST_F(ConsoleTest, GetAnswersInTheOrderAsked) {
 }
 
 }  // namespace
+
+// Keys in the game's room, through the shipped bindings, as a keyboard player's script would type them.
+class ConsoleKeyTest : public ::testing::Test {
+  protected:
+    ConsoleKeyTest() : console_(*engine_, {}) {
+        registerGameComponents(engine_->registry());
+        engine_->loadScene("Menu");
+        engine_.step(5);  // the toy's board has started
+    }
+
+    Json run(const std::string& line) { return Json::parse(console_.execute(line)); }
+    float yturn() { return run("get elephant TouchControl Yturn")["Yturn"].get<float>(); }
+
+    TestEngine engine_;
+    Console console_;
+};
+
+TEST_F(ConsoleKeyTest, ATapTurnsOneSlotAndAHeldKeyRepeatsSlotBySlot) {
+    const float slot = run("get elephant ContainerController Foktavolsag")["Foktavolsag"].get<float>();
+    ASSERT_GT(slot, 0.0f);
+    const Json ok = {{"ok", true}};
+    struct Case {
+        const char* line;
+        int settleFrames;
+        float slots;  // the turn it adds, in slots
+    };
+    // At 60 frames a second a held key turns at once, then every quarter second.
+    const Case cases[] = {
+        {"key Right", 30, 1.0f}, {"key right", 30, 1.0f},  // names match whatever their case
+        {"key Left", 30, -1.0f}, {"key Right 31", 30, 3.0f}, {"key Left 16", 30, -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const float before = yturn();
+        EXPECT_EQ(run(c.line), ok);
+        run("step " + std::to_string(c.settleFrames));
+        EXPECT_NEAR(yturn() - before, c.slots * slot, 1e-3f);
+        run("step 30");  // settled: it stays there
+        EXPECT_NEAR(yturn() - before, c.slots * slot, 1e-3f);
+    }
+}
+
+TEST_F(ConsoleKeyTest, TheKeyRefusesWhatIsNoKeyOrNoTime) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"key", "usage: key NAME [FRAMES]"},
+        {"key Right 2 3", "usage: key NAME [FRAMES]"},
+        {"key Rigth", "'Rigth' is not a key name"},
+        {"key Right 0", "FRAMES must be at least 1"},
+        {"key Right soon", "FRAMES must be a whole number, not 'soon'"},
+    };
+    for (const auto& [line, message] : cases) {
+        EXPECT_EQ(run(line), Json({{"error", message}})) << line;
+    }
+    // A key that the game does not bind runs its frames and does nothing else.
+    EXPECT_EQ(run("key Q 3"), Json({{"ok", true}}));
+    EXPECT_EQ(engine_->time().frameCount, 8);
+}
+
+TEST_F(ConsoleKeyTest, TheFrameCounterKeyShowsAndHidesTheCounterAndTheChoiceIsKept) {
+    auto counter = [&] { return engine_->find<Fps_Counter>(); };
+    ASSERT_TRUE(counter());
+    EXPECT_FALSE(counter()->shown());  // a new player sees no counter
+    EXPECT_EQ(run("key F"), Json({{"ok", true}}));
+    EXPECT_TRUE(counter()->shown());
+    engine_.restart();
+    registerGameComponents(engine_->registry());
+    engine_->loadScene("Menu");
+    engine_.step(2);
+    ASSERT_TRUE(counter());
+    EXPECT_TRUE(counter()->shown());
+    Console again(*engine_, {});
+    EXPECT_EQ(again.execute("key F"), R"({"ok":true})");
+    EXPECT_FALSE(counter()->shown());
+}

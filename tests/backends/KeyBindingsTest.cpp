@@ -22,7 +22,7 @@ using engine::KeyBindings;
 
 // Like SDL's key names, whatever their case.
 bool knownKey(std::string_view name) {
-    static const std::set<std::string, std::less<>> names{"space", "left", "right", "escape", "h"};
+    static const std::set<std::string, std::less<>> names{"space", "left", "right", "escape", "h", "f"};
     std::string lower(name);
     for (char& c : lower) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -66,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"EmptyOperation", R"({"Space": {"component": "A", "operation": ""}})", "not empty"},
         BadFile{"UnknownField", R"({"Space": {"component": "A", "operation": "B", "speed": 2}})",
                 "unknown key \"speed\""},
+        BadFile{"RepeatOfADrag", R"({"Left": {"drag": [1, 0], "repeat": 0.3}})",
+                "\"repeat\" goes with an operation"},
+        BadFile{"RepeatOfAPress", R"({"Escape": {"press": ["A"], "repeat": 0.3}})", "goes with an operation"},
+        BadFile{"RepeatTooFast", R"({"Left": {"component": "A", "operation": "B", "repeat": 0.001}})",
+                "at least"},
+        BadFile{"RepeatNotANumber", R"({"Left": {"component": "A", "operation": "B", "repeat": "often"}})",
+                "number of seconds"},
         BadFile{"SameKeyTwice", R"({"Space": {"drag": [1, 0]}, "space": {"drag": [2, 0]}})", "bound twice"}),
     [](const testing::TestParamInfo<BadFile>& p) { return p.param.name; });
 
@@ -132,6 +139,50 @@ TEST_F(KeyBindingsPress, HeldDragKeysAddUpUntilReleased) {
     EXPECT_EQ(keys.heldDrag(), glm::vec2(0.0f));
 }
 
+TEST_F(KeyBindingsPress, AHeldRepeatingKeyCallsAgainAtItsPaceUntilReleased) {
+    KeyBindings keys = bindings(R"({"Right": {"component": "Recorder", "operation": "Bump", "repeat": 0.25},
+                                    "Space": {"component": "Recorder", "operation": "Bump"}})");
+    const glm::vec2 screen(800, 600);
+    keys.pressed(*engine, "Right");
+    EXPECT_EQ(recorder.count, 1);  // at once, as it goes down
+    struct Step {
+        float dt;
+        int count;
+    };
+    const Step steps[] = {{0.1f, 1}, {0.1f, 1}, {0.1f, 2}, {0.2f, 3}, {0.1f, 3}, {0.9f, 4}, {0.05f, 5}};
+    for (const Step& s : steps) {
+        EXPECT_TRUE(keys.frame(*engine, s.dt, screen).empty());  // no finger: it drags nothing
+        EXPECT_EQ(recorder.count, s.count);
+    }
+    keys.released("Right");
+    keys.frame(*engine, 1.0f, screen);
+    EXPECT_EQ(recorder.count, 5);
+
+    keys.pressed(*engine, "Space");  // without a pace: once per press, however long it is held
+    keys.frame(*engine, 1.0f, screen);
+    EXPECT_EQ(recorder.count, 6);
+}
+
+TEST_F(KeyBindingsPress, ADragKeyMovesItsOwnFingerFromTheMiddleAndLiftsItWhenReleased) {
+    KeyBindings keys = bindings(R"({"Left": {"drag": [-900, 0]}})");
+    const glm::vec2 screen(800, 600);
+    keys.pressed(*engine, "Left");
+    std::vector<engine::Touch> touches = keys.frame(*engine, 0.1f, screen);
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].fingerId, KeyBindings::kKeyFinger);
+    EXPECT_EQ(touches[0].phase, engine::TouchPhase::Began);
+    EXPECT_EQ(touches[0].position, glm::vec2(400, 300));
+    touches = keys.frame(*engine, 0.1f, screen);
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, engine::TouchPhase::Moved);
+    EXPECT_NEAR(touches[0].deltaPosition.x, -90.0f, 1e-3f);
+    keys.released("Left");
+    touches = keys.frame(*engine, 0.1f, screen);
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, engine::TouchPhase::Ended);
+    EXPECT_TRUE(keys.frame(*engine, 0.1f, screen).empty());
+}
+
 // One key for a panel's close button while it shows and its open button otherwise.
 TEST_F(KeyBindingsPress, TapsTheFirstOfItsButtonsThatCanBeTapped) {
     engine->input().setScreenSize({800, 600});
@@ -172,8 +223,10 @@ TEST_F(KeyBindingsPress, TheShippedBindingsTurnTheRingSendAndOpenTheMenu) {
     EXPECT_EQ(keys.binding("Space")->component, "GameController");
     EXPECT_EQ(keys.binding("Space")->operation, "Boxolas");
     ASSERT_TRUE(keys.binding("Left") && keys.binding("Right"));
-    EXPECT_LT(keys.binding("Left")->drag.x, 0.0f);
-    EXPECT_GT(keys.binding("Right")->drag.x, 0.0f);
+    EXPECT_EQ(keys.binding("Left")->operation, "turnSlot");
+    EXPECT_EQ(keys.binding("Left")->argument, "-1");
+    EXPECT_EQ(keys.binding("Right")->argument, "1");
+    EXPECT_GT(keys.binding("Right")->repeat, 0.0f);
     ASSERT_TRUE(keys.binding("Escape"));
     EXPECT_FALSE(keys.binding("Escape")->press.empty());
 }

@@ -166,6 +166,35 @@ TEST_F(RoomTest, AFingerDragTurnsTheRingByItsMovement) {
     EXPECT_TRUE(controller->boxagain);  // a sideways swipe sends nothing
 }
 
+// The cover strip along the bottom is a picture only: a thumb that starts a swipe on it plays as
+// anywhere else on the room.
+TEST_F(RoomTest, ASwipeFromTheBottomStripTurnsTheRingAndSends) {
+    frames(40);  // the strip has slid in
+    Object& strip = object("Canvas/Takaro");
+    const std::optional<engine::Rect> rect = engine::UiScene::screenRect(strip);
+    ASSERT_TRUE(rect);
+    ASSERT_GE(rect->min.y, 0.0f) << "the strip must lie on the screen";
+    const glm::vec2 start(kSize.x * 0.4f, rect->min.y + rect->size.y * 0.3f);
+    auto swipe = [&](glm::vec2 step, int count) {
+        glm::vec2 at = start;
+        pushFinger(SDL_FINGERDOWN, at);
+        frames(1);
+        for (int i = 0; i < count; ++i) {
+            at += step;
+            pushFinger(SDL_FINGERMOTION, at);
+            frames(1);
+        }
+        pushFinger(SDL_FINGERUP, at);
+        frames(1);
+    };
+    ASSERT_TRUE(game().find<ellenorzosavcontroller>()->savbe) << "a piece must stand in the check bar";
+    swipe({0.0f, 40.0f}, 6);
+    EXPECT_FALSE(controller->boxagain) << "a swipe up from the strip sends";
+    const float before = turner->Yturn;
+    swipe({20.0f, 0.0f}, 8);
+    EXPECT_NEAR(turner->Yturn - before, 8 * turner->horizontalSpeed * 20.0f / 60.0f, 1e-3f);
+}
+
 // SDL copies the mouse into touches when asked to; the turn must not double.
 TEST_F(RoomTest, AMouseDragTurnsTheRingOnceEvenWithItsTouchCopies) {
     const glm::vec2 start = sceneSpot();
@@ -231,12 +260,24 @@ TEST_F(RoomTest, KeysSendAndTurnTheRingAsTheInputFileSays) {
     frames(1);
     EXPECT_FALSE(controller->boxagain);
 
-    pushKey(SDL_KEYDOWN, SDLK_RIGHT);
-    frames(10);
-    pushKey(SDL_KEYUP, SDLK_RIGHT);
-    frames(1);
-    // The key's finger comes down in the first frame and moves 900 pixels a second in the next nine.
-    EXPECT_NEAR(turner->Yturn, 9 * turner->horizontalSpeed * (900.0f / 60.0f) / 60.0f, 1e-3f);
+    // A tap turns the ring on by one slot, where it settles; held, the key goes on slot by slot.
+    const float slot = board->Foktavolsag;
+    struct Press {
+        SDL_Keycode key;
+        int heldFrames;
+        float slots;
+    };
+    const Press presses[] = {
+        {SDLK_RIGHT, 1, 1.0f}, {SDLK_RIGHT, 10, 1.0f}, {SDLK_LEFT, 1, -1.0f}, {SDLK_LEFT, 20, -2.0f}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(testing::Message() << "held for " << p.heldFrames << " frames");
+        const float before = turner->Yturn;
+        pushKey(SDL_KEYDOWN, p.key);
+        frames(p.heldFrames);
+        pushKey(SDL_KEYUP, p.key);
+        frames(30);
+        EXPECT_NEAR(turner->Yturn - before, p.slots * slot, 1e-3f);
+    }
 }
 
 TEST_F(RoomTest, EscapeOpensTheMenuAndClosesItAgain) {

@@ -191,3 +191,90 @@ TEST(CheckBarLook, ScrollsTheArrowOnlyWhileAPieceIsIn) {
 }
 
 }  // namespace
+
+// The keys turn the ring a slot at a time and let it settle with a piece in the bar.
+class TurnBySlots : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f.buildRoom();
+        board_testing::ToyOptions toy;
+        toy.pieces = 5;
+        toy.startAngle = 7.0f;  // slots at 7 - 30k: at Yturn 0 none stands in the bar (at 180)
+        b = &f.buildToy(toy);
+        f.step();
+        touch = b->object().getComponent<TouchControl>();
+        touch->horizontalSpeed = 5.0f;
+    }
+    void startAt(float yturn) {
+        touch->Yturn = yturn;
+        f.ringCenter->transform().setLocalEulerAngles({0.0f, -yturn, 0.0f});
+    }
+    void settle() { f.step(60, 0.02f); }
+    // How far the slots stand from the bar, in degrees about the ring centre: 0 when one of them
+    // (taken or not) stands in it.
+    float offBar() const {
+        const glm::vec3 p = b->szetszortJatekdarabok[0]->transform().position();
+        const float angle = glm::degrees(std::atan2(p.x, p.z));
+        return std::abs(std::remainder(angle - 180.0f, b->Foktavolsag));
+    }
+
+    BoardFixture f;
+    ContainerController* b = nullptr;
+    TouchControl* touch = nullptr;
+};
+
+TEST_F(TurnBySlots, ATapGoesOnToTheNextSlotInItsDirection) {
+    struct Case {
+        float from;
+        int direction;
+        float to;
+    };
+    // A slot stands in the bar at Yturn 7 + 30k.
+    const Case cases[] = {
+        {7.0f, 1, 37.0f},     {7.0f, -1, -23.0f},     {15.0f, 1, 37.0f},   {15.0f, -1, 7.0f},
+        {7.0004f, 1, 37.0f},  {6.9996f, -1, -23.0f},  // within a hair of a slot counts as on it
+        {-100.0f, 1, -83.0f}, {-100.0f, -1, -113.0f}, {400.0f, 1, 427.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.from << " direction " << c.direction);
+        startAt(c.from);
+        touch->turnSlot(c.direction);
+        f.step(1, 0.02f);
+        // It turns there over a few frames, not at once.
+        EXPECT_GT(std::abs(touch->Yturn - c.from), 0.0f);
+        EXPECT_LT(std::abs(touch->Yturn - c.from), std::abs(c.to - c.from));
+        settle();
+        EXPECT_NEAR(touch->Yturn, c.to, 1e-3f);
+        EXPECT_LT(offBar(), 1e-2f);
+    }
+}
+
+TEST_F(TurnBySlots, TurnsWhileSettlingAddUpAndAFingerTakesOver) {
+    startAt(7.0f);
+    touch->turnSlot(1);
+    f.step(1, 0.02f);
+    touch->turnSlot(1);  // the key repeats before the ring settled: one slot further
+    settle();
+    EXPECT_NEAR(touch->Yturn, 67.0f, 1e-3f);
+
+    touch->turnSlot(-1);
+    f.step(1, 0.02f);
+    const float fingerFrom = touch->Yturn;
+    f.engine().input().setTouches({finger(0, TouchPhase::Moved, 10)});
+    f.step(1, 0.02f);
+    f.engine().input().setTouches({});
+    settle();
+    EXPECT_NEAR(touch->Yturn, fingerFrom + 1.0f, 1e-3f);  // 0.02 s × 5 × 10 px, and no settling after
+}
+
+TEST_F(TurnBySlots, WithoutABoardOrABarNothingTurns) {
+    startAt(15.0f);
+    b->Foktavolsag = 0.0f;
+    touch->turnSlot(1);
+    settle();
+    EXPECT_EQ(touch->Yturn, 15.0f);
+    b->Foktavolsag = 30.0f;
+    touch->turnSlot(0);
+    settle();
+    EXPECT_EQ(touch->Yturn, 15.0f);
+}

@@ -17,10 +17,6 @@ namespace engine {
 
 namespace {
 
-bool isKeyName(std::string_view name) {
-    return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
-}
-
 double seconds(Uint64 ticks) {
     return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -53,7 +49,8 @@ bool GameWindow::attach(Engine& engine) {
         engine.log().error("cannot draw in the window: " + error);
         return false;
     }
-    input_ = std::make_unique<SdlInput>(engine, KeyBindings::load(engine, kKeyBindings, isKeyName));
+    input_ =
+        std::make_unique<SdlInput>(engine, KeyBindings::load(engine, kKeyBindings, KeyBindings::isKeyName));
     resized();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/backends/KeyBindings.h"
 #include "platform/backends/SdlWindow.h"
 #include "platform/system/Backend.h"
 
@@ -25,7 +26,7 @@ class GameWindow : public Backend {
     // carries on from where it was instead of jumping: a flying piece would otherwise skip past the
     // zone that catches it.
     static constexpr float kLongestFrame = 0.1f;
-    static constexpr const char* kKeyBindings = "input.json";
+    static constexpr const char* kKeyBindings = KeyBindings::kFile;
 
     // Null, with SDL's reason logged, when no window opens (no display, no OpenGL ES 3).
     static std::unique_ptr<GameWindow> open(const WindowOptions& options, Log& log);

@@ -1,5 +1,8 @@
 #include "platform/backends/KeyBindings.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +17,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kKinds = "\"drag\", \"press\", or \"component\" and \"operation\"";
+
+// A held key repeats no faster than this, so that a slip of the file cannot flood the frame.
+constexpr float kFastestRepeat = 0.05f;
 
 std::optional<std::vector<std::string>> readPaths(const Json& value, std::string& error) {
     if (!value.is_array() || value.empty()) {
@@ -58,6 +64,12 @@ std::optional<KeyBindings::Binding> readBinding(const Json& j, std::string& erro
                 return std::nullopt;
             }
             b.press = std::move(*paths);
+        } else if (name == "repeat") {
+            if (!value.is_number() || value.get<float>() < kFastestRepeat) {
+                error = "\"repeat\" must be a number of seconds, at least " + std::to_string(kFastestRepeat);
+                return std::nullopt;
+            }
+            b.repeat = value.get<float>();
         } else if (name == "component" || name == "operation" || name == "argument") {
             if (!value.is_string() || value.get<std::string>().empty()) {
                 error = "\"" + name + "\" must be a text that is not empty";
@@ -80,8 +92,8 @@ std::optional<KeyBindings::Binding> readBinding(const Json& j, std::string& erro
         error = "needs both \"component\" and \"operation\"";
         return std::nullopt;
     }
-    if (!calls && b.argument) {
-        error = "\"argument\" goes with an operation";
+    if (!calls && (b.argument || j.contains("repeat"))) {
+        error = std::string("\"") + (b.argument ? "argument" : "repeat") + "\" goes with an operation";
         return std::nullopt;
     }
     return b;
@@ -139,6 +151,10 @@ KeyBindings KeyBindings::load(Engine& engine, const std::string& path,
     return *keys;
 }
 
+bool KeyBindings::isKeyName(std::string_view name) {
+    return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
+}
+
 const KeyBindings::Binding* KeyBindings::binding(std::string_view key) const {
     auto it = bindings_.find(normalised(key));
     return it == bindings_.end() ? nullptr : &it->second;
@@ -151,10 +167,13 @@ void KeyBindings::pressed(Engine& engine, std::string_view key) {
     }
     if (!b->operation.empty()) {
         call(engine, key, *b);
+        if (b->repeat > 0.0f) {
+            held_[normalised(key)] = b->repeat;
+        }
     } else if (!b->press.empty()) {
         press(engine, key, *b);
     } else {
-        held_.insert(normalised(key));
+        held_[normalised(key)] = 0.0f;
     }
 }
 
@@ -206,10 +225,49 @@ void KeyBindings::released(std::string_view key) {
 
 glm::vec2 KeyBindings::heldDrag() const {
     glm::vec2 sum(0.0f);
-    for (const std::string& key : held_) {
+    for (const auto& [key, due] : held_) {
         sum += bindings_.find(key)->second.drag;
     }
     return sum;
+}
+
+std::vector<Touch> KeyBindings::frame(Engine& engine, float deltaTime, glm::vec2 screen) {
+    // The operations may release keys of their own; repeats run over a snapshot of what is due.
+    std::vector<std::string> due;
+    for (auto& [key, left] : held_) {
+        const Binding& b = bindings_.find(key)->second;
+        if (b.repeat <= 0.0f) {
+            continue;
+        }
+        left -= deltaTime;
+        if (left <= 0.0f) {
+            // One call a frame at most: a long frame does not fire a burst of turns.
+            left = std::max(left + b.repeat, 0.0f);
+            due.push_back(key);
+        }
+    }
+    for (const std::string& key : due) {
+        call(engine, key, bindings_.find(key)->second);
+    }
+    moveFinger(deltaTime, screen);
+    return finger_.frame();
+}
+
+void KeyBindings::moveFinger(float deltaTime, glm::vec2 screen) {
+    const glm::vec2 drag = heldDrag();
+    if (drag != glm::vec2(0.0f)) {
+        if (!fingerDown_) {
+            fingerDown_ = true;
+            fingerAt_ = screen * 0.5f;
+            finger_.down(kKeyFinger, fingerAt_);
+        } else {
+            fingerAt_ += drag * deltaTime;
+            finger_.move(kKeyFinger, fingerAt_);
+        }
+    } else if (fingerDown_) {
+        fingerDown_ = false;
+        finger_.up(kKeyFinger, fingerAt_);
+    }
 }
 
 }  // namespace engine

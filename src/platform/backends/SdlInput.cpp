@@ -85,27 +85,9 @@ void SdlInput::handle(const SDL_Event& event) {
     }
 }
 
-void SdlInput::keyFinger(float deltaTime) {
-    const glm::vec2 drag = keys_.heldDrag();
-    if (drag != glm::vec2(0.0f)) {
-        if (!keyFingerDown_) {
-            keyFingerDown_ = true;
-            keyFingerAt_ = pixels_ * 0.5f;
-            keyTouches_.down(kKeyFinger, keyFingerAt_);
-        } else {
-            keyFingerAt_ += drag * deltaTime;
-            keyTouches_.move(kKeyFinger, keyFingerAt_);
-        }
-    } else if (keyFingerDown_) {
-        keyFingerDown_ = false;
-        keyTouches_.up(kKeyFinger, keyFingerAt_);
-    }
-}
-
 void SdlInput::beginFrame(float deltaTime) {
     std::vector<Touch> game = engine_.service<UiInput>().route(pointers_.frame());
-    keyFinger(deltaTime);
-    for (const Touch& touch : keyTouches_.frame()) {
+    for (const Touch& touch : keys_.frame(engine_, deltaTime, pixels_)) {
         game.push_back(touch);
     }
     engine_.input().setTouches(std::move(game));

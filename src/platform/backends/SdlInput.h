@@ -21,13 +21,12 @@ class Engine;
 // tap is never counted twice. Before each frame the touches go through the UI's routing, and only
 // those the UI does not take reach the game.
 //
-// Keys work through their bindings: an operation runs when its key goes down, and a key bound to a
-// drag moves a finger of its own while it is held. That finger goes straight to the game, wherever it
-// is on the screen, since a key means the ring, never a button it happens to be over.
+// Keys work through their bindings: an operation runs when its key goes down (and again at its pace
+// while held, when it repeats), and a key bound to a drag moves a finger of its own while it is held.
 class SdlInput {
   public:
     static constexpr int kMouseFinger = 0;
-    static constexpr int kKeyFinger = -1;
+    static constexpr int kKeyFinger = KeyBindings::kKeyFinger;
 
     SdlInput(Engine& engine, KeyBindings keys) : engine_(engine), keys_(std::move(keys)) {}
 
@@ -41,18 +40,14 @@ class SdlInput {
     glm::vec2 fromPoints(int x, int y) const;
     glm::vec2 fromNormalised(float x, float y) const;
     int fingerFor(std::int64_t device, std::int64_t finger);
-    void keyFinger(float deltaTime);
 
     Engine& engine_;
     KeyBindings keys_;
     TouchTracker pointers_;
-    TouchTracker keyTouches_;
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingerIds_;
     int nextFinger_ = 1;
     glm::vec2 points_{1.0f};
     glm::vec2 pixels_{1.0f};
-    bool keyFingerDown_ = false;
-    glm::vec2 keyFingerAt_{0.0f};
 };
 
 }  // namespace engine

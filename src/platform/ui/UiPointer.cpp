@@ -5,16 +5,30 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiScene.h"
 
 namespace engine {
 
 namespace {
 
-bool takesPoints(const Object& object) {
+bool drawsOrTaps(const Object& object) {
     const auto* image = object.getComponent<Image>();
     const auto* button = object.getComponent<Button>();
     return (image && image->enabled()) || (button && button->enabled());
+}
+
+// Only what acts on a finger takes it: a button, or a picture of a button or of a scroll view. A
+// picture that is only decoration (the cover strip along the bottom, a badge) lets the finger through
+// to the game, where a swipe that starts on it turns the ring or sends as anywhere else; what it
+// covers stays covered.
+bool actsOnTouches(const Object& object) {
+    for (const Object* o = &object; o; o = o->parent()) {
+        if (o->getComponent<Button>() || o->getComponent<ScrollView>()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Why a button's canvases keep it from being tapped, or empty when none does.
@@ -39,8 +53,8 @@ Object* UiPointer::targetAt(Engine& engine, glm::vec2 point) {
     const std::vector<UiElement> elements = UiScene::elements(engine);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (it->alpha > 0.0f && it->rect.contains(point) && it->clip.contains(point) &&
-            takesPoints(*it->object)) {
-            return it->object;
+            drawsOrTaps(*it->object)) {
+            return actsOnTouches(*it->object) ? it->object : nullptr;
         }
     }
     return nullptr;

@@ -15,8 +15,10 @@ class Object;
 // everywhere.
 class UiPointer {
   public:
-    // The topmost image or button under the point that can take it: drawn, not faded out, inside the
-    // scroll views it is in. Null over the 3D scene.
+    // The topmost image or button under the point that can take it (drawn, not faded out, inside the
+    // scroll views it is in), when it acts on touches: a button, or a picture of a button or of a
+    // scroll view. Null over the 3D scene and over a picture that is only decoration, which neither
+    // keeps the finger from the game nor lets it reach a button it covers.
     static Object* targetAt(Engine& engine, glm::vec2 point);
     // True when a touch there belongs to the UI rather than to the game.
     static bool isOverUi(Engine& engine, glm::vec2 point) { return targetAt(engine, point) != nullptr; }

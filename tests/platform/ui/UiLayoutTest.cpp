@@ -183,14 +183,15 @@ TEST_F(UiHitTest, TheTopmostTargetTakesThePoint) {
         {{200, 100}, "B", true},  // A and B overlap: the later sibling is drawn on top
         {{350, 150}, "B", true},  // edges belong to the rect
         {{400, 100}, "", false},
-        {{150, 300}, "", false},        // "Off" is switched off
-        {{400, 300}, "", true},         // "Disabled" takes no tap but keeps it from the scene
-        {{650, 300}, "", false},        // "Ghost" is faded out
-        {{1700, 760}, "OK", true},      // on OK's label, which is no target: OK's image is
-        {{1800, 810}, "", true},        // the badge lies over OK
-        {{1900, 900}, "", true},        // the menu's panel is sorted over the pause button
+        {{150, 300}, "", false},    // "Off" is switched off
+        {{400, 300}, "", true},     // "Disabled" takes no tap but keeps it from the scene
+        {{650, 300}, "", false},    // "Ghost" is faded out
+        {{1700, 760}, "OK", true},  // on OK's label, which is no target: OK's image is
+        // Pictures that are only decoration leave the finger to the game, and keep it from what they cover.
+        {{1800, 810}, "", false},       // the badge lies over OK
+        {{1900, 900}, "", false},       // the menu's panel is sorted over the pause button
         {{2000, 1000}, "Pause", true},  // beside the panel
-        {{1598, 699}, "", true},
+        {{1598, 699}, "", false},
         {{1000, 500}, "", false},  // "Cover" is on a hidden canvas
         {{-10, 100}, "", false},
     };
