@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -151,6 +152,46 @@ void DataManager::Load() {
     for (const std::string& problem : data->overwriteFromJson(*saveText)) {
         engine().log().error(path + ": " + problem);
     }
+    for (std::size_t category = 0; category < kLive.size(); ++category) {
+        rebuildIfNotParallel(category);
+    }
+}
+
+void DataManager::rebuildIfNotParallel(std::size_t category) {
+    const CatalogueCategory<PlayerData>& lists = kLive[category];
+    PlayerData& live = *data;
+    const std::size_t names = (live.*lists.Name).size();
+    const std::size_t models = (live.*lists.Prefab_name).size();
+    const std::size_t pictures = (live.*lists.Texture_name).size();
+    if (names == models && models == pictures) {
+        return;
+    }
+    // Lists out of step cannot say which toy an entry belongs to, and the merge, which goes by
+    // position, would save them so for good. The default catalogue is the category's known good
+    // state; a saved toy past its end stays only where all three lists still hold it.
+    std::vector<std::string> rebuilt[3];
+    const FishingKnots* defaults = fishing_defaultList.get();
+    if (defaults && isParallel(*defaults, category)) {
+        rebuilt[0] = defaults->*kDefault[category].Name;
+        rebuilt[1] = defaults->*kDefault[category].Prefab_name;
+        rebuilt[2] = defaults->*kDefault[category].Texture_name;
+    }
+    const std::size_t fromDefault = rebuilt[1].size();
+    const std::size_t whole = std::min({names, models, pictures});
+    for (std::size_t i = fromDefault; i < whole; ++i) {
+        rebuilt[0].push_back((live.*lists.Name)[i]);
+        rebuilt[1].push_back((live.*lists.Prefab_name)[i]);
+        rebuilt[2].push_back((live.*lists.Texture_name)[i]);
+    }
+    live.*lists.Name = std::move(rebuilt[0]);
+    live.*lists.Prefab_name = std::move(rebuilt[1]);
+    live.*lists.Texture_name = std::move(rebuilt[2]);
+    engine().log().error(GetFilePath(file).string() + ": the lists of " + lists.prefix +
+                         " are not parallel (Name " + std::to_string(names) + ", Prefab_name " +
+                         std::to_string(models) + ", Texture_name " + std::to_string(pictures) +
+                         "); rebuilt " + std::to_string(fromDefault) +
+                         " toys from the default catalogue and kept " +
+                         std::to_string(whole > fromDefault ? whole - fromDefault : 0) + " saved beyond it");
 }
 
 std::optional<std::string> DataManager::ReadFromFile(const std::string& fileName) {

@@ -44,6 +44,8 @@ class DataManager : public engine::Component {
     void Save();
     // Replaces the live record by the save file's, or by an empty one when the file is missing or
     // refused. Logs one line on the digest: a warning when the save is accepted, an error when not.
+    // A category whose three lists came out of different lengths is rebuilt from the default
+    // catalogue, with the saved toys past the default's end that all three lists hold.
     void Load();
     // The file's whole text, the empty text when there is no file, nullopt when it cannot be read
     // (logged with the path and the reason).
@@ -61,6 +63,8 @@ class DataManager : public engine::Component {
     bool WriteToFile(const std::string& fileName, std::string_view text);
     std::filesystem::path GetFilePath(const std::string& fileName) const;
 
+    // After a load: a category whose three lists differ in length is rebuilt, logged once.
+    void rebuildIfNotParallel(std::size_t category);
     std::optional<std::int32_t> readSaveKey();
     const FishingKnots* defaultCatalogue();
     bool usableCategory(const FishingKnots& defaults, std::size_t category);

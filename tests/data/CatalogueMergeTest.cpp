@@ -4,6 +4,7 @@
 
 #include "data/CatalogueCategory.h"
 #include "data/DataManager.h"
+#include "data/SaveFile.h"
 #include "platform/encoding/Sha256.h"
 #include "platform/storage/Preferences.h"
 #include "support/TestEngine.h"
@@ -171,6 +172,74 @@ TEST_F(CatalogueMergeTest, ACategoryWhoseListsAreNotParallelIsLeftAsItIs) {
         EXPECT_EQ(lines[0].text.find("test/Knots.json: the lists of Three are not parallel"), 0u)
             << lines[0].text;
         EXPECT_EQ(reloaded(), expected);
+    }
+}
+
+TEST_F(CatalogueMergeTest, ALoadRebuildsACategoryWhoseSavedListsAreNotParallel) {
+    FishingKnots defaults;
+    addToys(defaults, kThree, {"elephant", "giraffe"}, "default");
+    addToys(defaults, kFive, {"fox"}, "default");
+    useDefaults(defaults);
+    const std::string savedFox =
+        R"("FiveName":["saved fox"],"FivePrefab_name":["fox"],"FiveTexture_name":["saved/fox"])";
+
+    struct Case {
+        const char* why;
+        std::string saveText;  // accepted by its digest
+        std::function<void(PlayerData&)> loaded;
+        std::size_t errors;
+    };
+    const Case cases[] = {
+        {"a member of another type",
+         R"({"ThreeName":["saved elephant"],"ThreePrefab_name":5,"ThreeTexture_name":["saved/elephant"],)" +
+             savedFox + "}",
+         [](PlayerData& r) {
+             addToys(r, kThree, {"elephant", "giraffe"}, "default");
+             addToys(r, kFive, {"fox"}, "saved");
+         },
+         2},
+        {"a member missing",
+         R"({"ThreeName":["saved elephant"],"ThreeTexture_name":["saved/elephant"],)" + savedFox + "}",
+         [](PlayerData& r) {
+             addToys(r, kThree, {"elephant", "giraffe"}, "default");
+             addToys(r, kFive, {"fox"}, "saved");
+         },
+         1},
+        // Past the default's end a toy stays only where all three lists still hold it: the bear has
+        // no picture.
+        {"saved toys beyond the default",
+         R"({"ThreeName":["saved elephant"],"ThreePrefab_name":["elephant"],"ThreeTexture_name":["saved/elephant"],)"
+         R"("FiveName":["saved fox","saved wolf","saved bear"],"FivePrefab_name":["fox","wolf","bear"],)"
+         R"("FiveTexture_name":["saved/fox","saved/wolf"]})",
+         [](PlayerData& r) {
+             addToys(r, kThree, {"elephant"}, "saved");
+             addToys(r, kFive, {"fox"}, "default");
+             addToys(r, kFive, {"wolf"}, "saved");
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        save_file::write(engine_.dataDir() / "player.txt", save_file::scramble(c.saveText));
+        engine_->prefs().setString("HASH", engine::sha256Hex(c.saveText));
+        manager_.Load();
+        PlayerData expected;
+        c.loaded(expected);
+        EXPECT_EQ(*manager_.data, expected);
+        const std::vector<engine::LogLine> lines = engine_->log().take();
+        ASSERT_EQ(lines.size(), 1 + c.errors);
+        EXPECT_TRUE(lines[0].text.starts_with("Valid Hash"));
+        EXPECT_NE(lines.back().text.find("the lists of "), std::string::npos) << lines.back().text;
+        EXPECT_NE(lines.back().text.find("not parallel"), std::string::npos) << lines.back().text;
+
+        // The start's merge then saves the mended record, which the next start loads without a word.
+        manager_.UpdateKnotsSave();
+        if (expected.ThreePrefab_name.size() < 2) {
+            addToys(expected, kThree, {"giraffe"}, "default");
+        }
+        manager_.Load();
+        EXPECT_EQ(*manager_.data, expected);
+        EXPECT_EQ(engine_->log().take().size(), 1u);  // the digest's line alone
     }
 }
 

@@ -150,10 +150,13 @@ TEST_F(DataManagerTest, WithoutADigestAnyFileIsApplied) {
 }
 
 TEST_F(DataManagerTest, MissingMembersStayEmptyAndUnknownOnesAreIgnored) {
-    writeSave(R"({"SevenName":["Hangya"],"Extra":["x"],"SevenTexture_name":["ant"]})", true);
+    writeSave(
+        R"({"SevenName":["Hangya"],"Extra":["x"],"SevenPrefab_name":["ant"],"SevenTexture_name":["ant"]})",
+        true);
     manager_->Load();
     PlayerData expected;
     expected.SevenName = {"Hangya"};
+    expected.SevenPrefab_name = {"ant"};
     expected.SevenTexture_name = {"ant"};
     EXPECT_EQ(*manager_->data, expected);
     EXPECT_TRUE(isOneLine(logged(), engine::LogLevel::Warning, "Valid Hash"));
@@ -169,7 +172,10 @@ TEST_F(DataManagerTest, AcceptedTextThatIsNoSaveLeavesTheRecordEmptyWithAnError)
         {save_file::scramble("{\"ThreeName\":[\"Elephant\"]"), "not JSON", {}},
         {save_file::scramble("[\"Elephant\"]"), "not an object", {}},
         {save_file::scramble(R"({"FiveName":["Róka"],"ThreeName":[1e999]})"), "not JSON", {}},
-        {save_file::scramble(R"({"ThreeName":[1],"FiveName":["Róka"]})"), "\"ThreeName\"", {"Róka"}},
+        {save_file::scramble(
+             R"({"ThreeName":[1],"FiveName":["Róka"],"FivePrefab_name":["fox"],"FiveTexture_name":["fox"]})"),
+         "\"ThreeName\"",
+         {"Róka"}},
         {"\xC3", "does not unscramble", {}},
     };
     for (const Case& c : cases) {
@@ -230,6 +236,8 @@ TEST_F(SettingsTest, TheSaveKeyIsTheSetting) {
     auto engine = engineWith(R"({"saveKey": 77, "other": "kept for others"})");
     DataManager& manager = (*engine)->createObject("DataManager").addComponent<DataManager>();
     manager.data->ThreeName = {"Elefánt"};
+    manager.data->ThreePrefab_name = {"elephant"};
+    manager.data->ThreeTexture_name = {"elephant"};
     manager.Save();
     EXPECT_EQ(save_file::read(engine->dataDir() / "player.txt"),
               save_file::scramble(manager.data->toJsonText(), 77));

@@ -89,7 +89,7 @@ TEST(ToyList, IsReadFromTheSaveAtEveryOpeningAndTheBackButtonReturnsToTheCategor
     EXPECT_EQ(room.listNames().back(), "ReviewsButton");
 }
 
-TEST(ToyList, ListsThatAreNotParallelShowOnlyTheirWholeEntries) {
+TEST(ToyList, ListsSavedOutOfStepShowTheCategoryRebuiltFromTheDefaultCatalogue) {
     MenuRoom room;
     room.open();
     saveThreePieceLists(room, {"Elephant", "Giraffe"}, {"elephant", "giraffe", "zebra"},
@@ -97,7 +97,9 @@ TEST(ToyList, ListsThatAreNotParallelShowOnlyTheirWholeEntries) {
     room.errors();
     room.menu().Toys3Load();
     room.step();
-    EXPECT_EQ(room.listNames(), (std::vector<std::string>{"elephant", "giraffe"}));
+    // The load mends the category before the list is built: every default toy, nothing lost.
+    EXPECT_EQ(room.listNames(), room.menu().datamanager->fishing_defaultList->ThreePrefab_name);
+    EXPECT_EQ(room.listNames().size(), 12u);
     EXPECT_EQ(room.errors().size(), 1u);
 }
 
