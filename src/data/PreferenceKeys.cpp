@@ -31,3 +31,19 @@ std::string PreferenceKeys::bestTimeKey(std::string_view saveName) {
 std::string PreferenceKeys::osztalyzatKey(std::string_view saveName) {
     return joined(saveName, "osztalyzat");
 }
+
+std::string PreferenceKeys::attemptsKey(std::string_view saveName) {
+    return joined(saveName, "attempts");
+}
+
+std::string PreferenceKeys::finishesKey(std::string_view saveName) {
+    return joined(saveName, "finishes");
+}
+
+std::string PreferenceKeys::faultsKey(std::string_view saveName) {
+    return joined(saveName, "faults");
+}
+
+std::string PreferenceKeys::recentKey(std::string_view saveName) {
+    return joined(saveName, "recent");
+}

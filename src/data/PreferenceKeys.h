@@ -8,7 +8,7 @@
 // stores hold these exact texts, so a key spelt differently in one place would quietly lose the
 // player's results: every reader and writer takes its key from here.
 //
-// Three keys per toy are the toy's save name (the board's MentesName, equal to its model name)
+// The keys per toy are the toy's save name (the board's MentesName, equal to its model name)
 // followed directly by a suffix; the menu reads the grade with the model name, which is why the two
 // names must agree.
 class PreferenceKeys {
@@ -40,6 +40,14 @@ class PreferenceKeys {
     static std::string bestTimeKey(std::string_view saveName);
     // text: the best grade so far ("osztalyzat": grade).
     static std::string osztalyzatKey(std::string_view saveName);
+    // int: boards of the toy that took their first send.
+    static std::string attemptsKey(std::string_view saveName);
+    // int: finished attempts.
+    static std::string finishesKey(std::string_view saveName);
+    // int: wrong sends.
+    static std::string faultsKey(std::string_view saveName);
+    // text: the last finishing times in seconds, oldest first, comma-separated ("12.5,9.75").
+    static std::string recentKey(std::string_view saveName);
 
     // --- texts stored under the per-toy keys -------------------------------------------------------
     // Only this text counts as completed; anything else, "nincskirakva" included, reads as not.

@@ -5,6 +5,7 @@
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
 #include "data/PreferenceKeys.h"
+#include "data/ToyStatistics.h"
 #include "flow/TimeText.h"
 #include "menu/KnotMenuControl.h"
 #include "platform/audio/AudioClip.h"
@@ -290,7 +291,12 @@ void GameController::Csusztatas(int idt) {
         .then([this, sentOn, idt] {
             ContainerController* board = liveBoard();
             if (board && board == sentOn.get()) {
+                // The board's first send, right or wrong, is what makes its attempt count.
+                const bool firstSend = !board->firstTouch;
                 board->Boxolas(idt);
+                if (firstSend && board->firstTouch) {
+                    ToyStatistics::countAttempt(engine().prefs(), board->MentesName);
+                }
             }
         })
         .wait(kCheckBarDelay)
@@ -336,9 +342,10 @@ void GameController::Finish() {
     TimeStart = false;
     _time = std::max(_time, engine().time().deltaTime);
 
-    // 6., 7.
+    // 6., 7. The statistics go with the best time and grade, in this frame's one write of the store.
     TimeTable();
     osztalyzas();
+    ToyStatistics::countFinish(engine().prefs(), board->MentesName, _time);
 
     // 8.
     setCover(false);
@@ -363,6 +370,9 @@ void GameController::AnimationIsDone(int turn) {
 }
 
 void GameController::Fault() {
+    if (ContainerController* board = _container.get()) {
+        ToyStatistics::countFault(engine().prefs(), board->MentesName);
+    }
     if (!playClip(static_cast<std::size_t>(
             engine().random().range(kFirstFaultClip, kFirstFaultClip + kFaultClipCount)))) {
         return;
