@@ -1,10 +1,12 @@
 #include "flow/FlowComponents.h"
 
 #include "flow/GameController.h"
+#include "flow/RecordsPanel.h"
 #include "flow/SwipeSend.h"
 #include "platform/core/ComponentRegistry.h"
 
 void registerFlowComponents(engine::ComponentRegistry& registry) {
     registry.add<GameController>();
+    registry.add<RecordsPanel>();
     registry.add<SwipeSend>();
 }

@@ -8,6 +8,7 @@
 
 #include "app/Console.h"
 #include "app/GameComponents.h"
+#include "platform/i18n/Localization.h"
 #include "support/TestEngine.h"
 
 using engine::Json;
@@ -227,6 +228,27 @@ TEST_F(ElephantPlaythrough, ARestartRightAfterTheFinishParksTheGradingPanel) {
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
               Json({0.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
+}
+
+TEST_F(ElephantPlaythrough, TheDetailsPanelShowsTheToysRecordInTheCurrentLanguage) {
+    const std::string panel = "Canvas/DetailsPanel/";
+    const std::string bar = panel + "RecentChart/Bar";
+    EXPECT_EQ(labelText(panel + "Counts"), "Attempts 0   Finished 0   Faults 0");
+    EXPECT_FALSE(run("get " + bar + "5 Object active")["active"].get<bool>());
+
+    // Two finishes, 1.875 s and 3.75 s: the slower, newer one stands right, at full height.
+    playAttempt(24);
+    run("press Canvas/RestartButton");
+    run("step 3");
+    playAttempt(84);
+    EXPECT_EQ(labelText(panel + "Counts"), "Attempts 2   Finished 2   Faults 0");
+    EXPECT_FALSE(run("get " + bar + "3 Object active")["active"].get<bool>());
+    EXPECT_EQ(run("get " + bar + "4 UiRect size")["size"], Json({60.0, 75.0}));
+    EXPECT_EQ(run("get " + bar + "5 UiRect size")["size"], Json({60.0, 150.0}));
+
+    engine_->service<engine::Localization>().setLanguage("hu");
+    run("step 1");
+    EXPECT_EQ(labelText(panel + "Counts"), "Próbák 2   Kész 2   Hibák 0");
 }
 
 }  // namespace
