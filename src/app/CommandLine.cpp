@@ -1,16 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
 #include <string>
 
-namespace {
+#include "platform/encoding/Numbers.h"
 
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+namespace {
 
 // "WxH" in pixels, each side from 1 to the largest the window takes.
 std::optional<glm::ivec2> parseSize(const std::string& text) {
@@ -18,10 +12,12 @@ std::optional<glm::ivec2> parseSize(const std::string& text) {
     if (x == std::string::npos) {
         return std::nullopt;
     }
-    glm::ivec2 size(0);
-    if (!parseNumber(text.substr(0, x), size.x) || !parseNumber(text.substr(x + 1), size.y)) {
+    const std::optional<int> width = engine::parseWholeNumber<int>(std::string_view(text).substr(0, x));
+    const std::optional<int> height = engine::parseWholeNumber<int>(std::string_view(text).substr(x + 1));
+    if (!width || !height) {
         return std::nullopt;
     }
+    const glm::ivec2 size(*width, *height);
     if (size.x < 1 || size.y < 1 || size.x > CommandLine::kLargestSide ||
         size.y > CommandLine::kLargestSide) {
         return std::nullopt;
@@ -65,24 +61,24 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
                 line.screenshot = *v;
         } else if (a == "--seed") {
             auto v = value();
-            std::uint32_t seed = 0;
             if (!v)
                 return line;
-            if (!parseNumber(*v, seed)) {
+            const std::optional<std::uint32_t> seed = engine::parseWholeNumber<std::uint32_t>(*v);
+            if (!seed) {
                 error = "--seed takes a whole number from 0 to 4294967295, not '" + *v + "'";
                 return line;
             }
-            line.seed = seed;
+            line.seed = *seed;
         } else if (a == "--frames") {
             auto v = value();
-            int frames = 0;
             if (!v)
                 return line;
-            if (!parseNumber(*v, frames) || frames < 0) {
+            const std::optional<int> frames = engine::parseWholeNumber<int>(*v);
+            if (!frames || *frames < 0) {
                 error = "--frames takes a whole number of frames, not '" + *v + "'";
                 return line;
             }
-            line.frames = frames;
+            line.frames = *frames;
         } else if (a == "--size") {
             auto v = value();
             if (!v)

@@ -1,10 +1,10 @@
 #include "app/Console.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/encoding/Numbers.h"
 #include "platform/storage/Preferences.h"
 #include "platform/system/Backend.h"
 #include "platform/ui/UiPointer.h"
@@ -36,21 +36,19 @@ void expectWords(const std::vector<std::string>& words, std::size_t least, std::
 }
 
 int wholeNumber(const std::string& text, const char* what) {
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) {
+    const std::optional<int> value = engine::parseWholeNumber<int>(text);
+    if (!value) {
         throw CommandError{std::string(what) + " must be a whole number, not '" + text + "'"};
     }
-    return value;
+    return *value;
 }
 
 float number(const std::string& text, const char* what) {
-    float value = 0.0f;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size()) {
+    const std::optional<float> value = engine::parseNumber(text);
+    if (!value) {
         throw CommandError{std::string(what) + " must be a number, not '" + text + "'"};
     }
-    return value;
+    return *value;
 }
 
 // Objects are shown by their scene path, as the console's own commands take them.
@@ -69,19 +67,21 @@ engine::Object& objectAt(engine::Engine& engine, const std::string& path) {
     return *object;
 }
 
-// The fields of a component on the object, or of the object itself under "Object" or "Transform".
-engine::Fields describe(engine::Object& object, const std::string& kind) {
-    engine::Fields fields;
+// A component on the object with its field table, or the object itself under "Object" or "Transform".
+struct Described {
+    const engine::FieldTable& fields;
+    engine::FieldOwner owner;
+};
+
+Described describe(engine::Object& object, const std::string& kind) {
     if (kind == "Object" || kind == "Transform") {
-        object.describe(fields);
-        return fields;
+        return {engine::Object::fields(), object};
     }
     engine::Component* component = object.findComponent(kind);
     if (!component) {
         throw CommandError{"object '" + object.path() + "' has no component " + kind};
     }
-    component->describe(fields);
-    return fields;
+    return {component->fieldTable(), *component};
 }
 
 }  // namespace
@@ -299,8 +299,8 @@ std::string Console::press(const std::vector<std::string>& words) {
 std::string Console::call(const std::vector<std::string>& words) {
     expectWords(words, 4, 5, "call PATH COMPONENT OPERATION [ARG]");
     engine::Object& object = objectAt(engine_, words[1]);
-    const engine::Fields fields = describe(object, words[2]);
-    const engine::Fields::Operation* operation = fields.operation(words[3]);
+    const Described described = describe(object, words[2]);
+    const engine::FieldTable::Operation* operation = described.fields.operation(words[3]);
     if (!operation) {
         throw CommandError{words[2] + " has no operation " + words[3]};
     }
@@ -309,7 +309,7 @@ std::string Console::call(const std::vector<std::string>& words) {
         throw CommandError{words[3] +
                            (operation->takesArgument ? " needs an argument" : " takes no argument")};
     }
-    operation->call(hasArgument ? words[4] : std::string());
+    operation->call(described.owner, hasArgument ? words[4] : std::string());
     return answer(ok());
 }
 
@@ -318,17 +318,17 @@ std::string Console::get(const std::vector<std::string>& words) {
         throw CommandError{"usage: get PATH COMPONENT FIELD..."};
     }
     engine::Object& object = objectAt(engine_, words[1]);
-    const engine::Fields fields = describe(object, words[2]);
+    const Described described = describe(object, words[2]);
     PathWriter writer;
     // The answer lists the fields in the order they were asked for.
     std::string out = "{";
     for (std::size_t i = 3; i < words.size(); ++i) {
-        const engine::Fields::Field* field = fields.field(words[i]);
+        const engine::FieldTable::Field* field = described.fields.field(words[i]);
         if (!field) {
             throw CommandError{words[2] + " has no field " + words[i]};
         }
         Json value;
-        field->write(value, writer);
+        field->write(described.owner, value, writer);
         out += (i > 3 ? "," : "") + answer(Json(words[i])) + ":" + answer(value);
     }
     return out + "}";

@@ -35,57 +35,60 @@ void setLayerWithDetails(engine::Object& piece, const std::string& layer) {
 
 }  // namespace
 
-void ContainerController::describe(engine::Fields& f) {
-    f.add("MentesName", MentesName);
-    f.add("bronzeTime", bronzeTime);
-    f.add("silverTime", silverTime);
-    f.add("goldTime", goldTime);
-    f.add("szetszortJatekdarabok", szetszortJatekdarabok);
-    f.add("eredetiJatekDarabok", eredetiJatekDarabok);
-    f.add("kezdopontok", kezdopontok);
-    f.add("eredetiMaterial", eredetiMaterial);
-    f.add("atlatszoMaterial", atlatszoMaterial);
-    f.add("secondAtlatszoMaterial", secondAtlatszoMaterial);
-    f.add("yPos", yPos);
-    f.add("Allscale", Allscale);
-    f.add("beginScale", beginScale);
-    f.add("mrend", mrend);
-    f.add("Foktavolsag", Foktavolsag);
-    f.add("sugar", sugar);
-    f.add("startAngle", startAngle);
-    f.add("SecondFocus", SecondFocus);
-    f.add("actualMeshColor", actualMeshColor);
-    f.add("startColor", startColor);
-    f.add("endColor", endColor);
-    f.add("ColorSpeed", ColorSpeed);
-    f.add("randomNum", randomNum);
-    f.add("szetosztasFinish", szetosztasFinish);
-    f.add("puffernumber", puffernumber);
-    f.add("turn", turn);
-    f.add("maxturn", maxturn);
-    f.add("id", id);
-    f.add("oldTurn", oldTurn);
-    f.add("changeid", changeid);
-    f.add("inCenter", inCenter);
-    f.add("ellsavc", ellsavc);
-    f.add("TevesJatekElem", TevesJatekElem);
-    f.add("forgatasPossible", forgatasPossible);
-    f.add("send", send);
-    f.add("ellenorzosavAktiv", ellenorzosavAktiv);
-    f.add("lokesSpeed", lokesSpeed);
-    f.add("_director", _director);
-    f.add("popUp", popUp);
-    f.add("Game_controller", Game_controller);
-    f.add("kirakottJatek", kirakottJatek);
-    f.add("firstTouch", firstTouch);
-    f.add("BestTimeTextString", BestTimeTextString);
-    f.add("secondMrends", secondMrends);
-    f.add("finishActivate", finishActivate);
-    f.add("finishDirectorActivate", finishDirectorActivate);
+const engine::FieldTable& ContainerController::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<ContainerController>()
+            .add("MentesName", &ContainerController::MentesName)
+            .add("bronzeTime", &ContainerController::bronzeTime)
+            .add("silverTime", &ContainerController::silverTime)
+            .add("goldTime", &ContainerController::goldTime)
+            .add("szetszortJatekdarabok", &ContainerController::szetszortJatekdarabok)
+            .add("eredetiJatekDarabok", &ContainerController::eredetiJatekDarabok)
+            .add("kezdopontok", &ContainerController::kezdopontok)
+            .add("eredetiMaterial", &ContainerController::eredetiMaterial)
+            .add("atlatszoMaterial", &ContainerController::atlatszoMaterial)
+            .add("secondAtlatszoMaterial", &ContainerController::secondAtlatszoMaterial)
+            .add("yPos", &ContainerController::yPos)
+            .add("Allscale", &ContainerController::Allscale)
+            .add("beginScale", &ContainerController::beginScale)
+            .add("mrend", &ContainerController::mrend)
+            .add("Foktavolsag", &ContainerController::Foktavolsag)
+            .add("sugar", &ContainerController::sugar)
+            .add("startAngle", &ContainerController::startAngle)
+            .add("SecondFocus", &ContainerController::SecondFocus)
+            .add("actualMeshColor", &ContainerController::actualMeshColor)
+            .add("startColor", &ContainerController::startColor)
+            .add("endColor", &ContainerController::endColor)
+            .add("ColorSpeed", &ContainerController::ColorSpeed)
+            .add("randomNum", &ContainerController::randomNum)
+            .add("szetosztasFinish", &ContainerController::szetosztasFinish)
+            .add("puffernumber", &ContainerController::puffernumber)
+            .add("turn", &ContainerController::turn)
+            .add("maxturn", &ContainerController::maxturn)
+            .add("id", &ContainerController::id)
+            .add("oldTurn", &ContainerController::oldTurn)
+            .add("changeid", &ContainerController::changeid)
+            .add("inCenter", &ContainerController::inCenter)
+            .add("ellsavc", &ContainerController::ellsavc)
+            .add("TevesJatekElem", &ContainerController::TevesJatekElem)
+            .add("forgatasPossible", &ContainerController::forgatasPossible)
+            .add("send", &ContainerController::send)
+            .add("ellenorzosavAktiv", &ContainerController::ellenorzosavAktiv)
+            .add("lokesSpeed", &ContainerController::lokesSpeed)
+            .add("_director", &ContainerController::_director)
+            .add("popUp", &ContainerController::popUp)
+            .add("Game_controller", &ContainerController::Game_controller)
+            .add("kirakottJatek", &ContainerController::kirakottJatek)
+            .add("firstTouch", &ContainerController::firstTouch)
+            .add("BestTimeTextString", &ContainerController::BestTimeTextString)
+            .add("secondMrends", &ContainerController::secondMrends)
+            .add("finishActivate", &ContainerController::finishActivate)
+            .add("finishDirectorActivate", &ContainerController::finishDirectorActivate)
 
-    f.opInt("Boxolas", [this](int idt) { Boxolas(idt); });
-    f.opInt("MaterialClear", [this](int randomcolor) { MaterialClear(randomcolor); });
-    f.op("finish", [this] { finish(); });
+            .op("Boxolas", &ContainerController::Boxolas)
+            .op("MaterialClear", &ContainerController::MaterialClear)
+            .op("finish", &ContainerController::finish);
+    return table;
 }
 
 bool ContainerController::fail(const std::string& what) {

@@ -36,7 +36,7 @@ class ContainerController : public engine::Component {
     static constexpr const char* kHighlightLayer = "2DElem";
     static constexpr const char* kDefaultLayer = "Default";
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;   // board start: the assembled display or a new puzzle
     void update() override;  // the colour pulse, then the flight step
 

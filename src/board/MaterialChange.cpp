@@ -5,7 +5,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 
-void MaterialChange::describe(engine::Fields& f) {
-    f.add("mymat", mymat);
-    f.add("mrend", mrend);
+const engine::FieldTable& MaterialChange::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<MaterialChange>()
+                                                .add("mymat", &MaterialChange::mymat)
+                                                .add("mrend", &MaterialChange::mrend);
+    return table;
 }

@@ -15,7 +15,7 @@ class Renderer;
 class MaterialChange : public engine::Component {
     ENGINE_COMPONENT(MaterialChange)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
 
     std::shared_ptr<engine::Material> mymat;
     engine::Ref<engine::Renderer> mrend;

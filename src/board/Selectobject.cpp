@@ -8,11 +8,13 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 
-void Selectobject::describe(engine::Fields& f) {
-    f.add("container", container);
-    f.add("ellSav", ellSav);
-    f.add("gamcontroller", gamcontroller);
-    f.add("idNumber", idNumber);
+const engine::FieldTable& Selectobject::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<Selectobject>()
+                                                .add("container", &Selectobject::container)
+                                                .add("ellSav", &Selectobject::ellSav)
+                                                .add("gamcontroller", &Selectobject::gamcontroller)
+                                                .add("idNumber", &Selectobject::idNumber);
+    return table;
 }
 
 void Selectobject::onTriggerEnter(engine::Collider& other) {

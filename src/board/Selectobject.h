@@ -15,7 +15,7 @@ class Selectobject : public engine::Component {
     static constexpr const char* kCheckBarTag = "ellenorzosav";
     static constexpr const char* kMiddleZoneTag = "kozepen";
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 

@@ -10,11 +10,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
-void TouchControl::describe(engine::Fields& f) {
-    f.add("szetszortJatekokCenter", szetszortJatekokCenter);
-    f.add("horizontalSpeed", horizontalSpeed);
-    f.add("Yturn", Yturn);
-    f.opInt("turnSlot", [this](int direction) { turnSlot(direction); });
+const engine::FieldTable& TouchControl::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<TouchControl>()
+            .add("szetszortJatekokCenter", &TouchControl::szetszortJatekokCenter)
+            .add("horizontalSpeed", &TouchControl::horizontalSpeed)
+            .add("Yturn", &TouchControl::Yturn)
+            .op("turnSlot", &TouchControl::turnSlot);
+    return table;
 }
 
 void TouchControl::start() {

@@ -14,7 +14,7 @@ class Object;
 class TouchControl : public engine::Component {
     ENGINE_COMPONENT(TouchControl)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
     void update() override;  // the turning step
 

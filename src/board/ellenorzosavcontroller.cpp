@@ -7,15 +7,17 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
-void ellenorzosavcontroller::describe(engine::Fields& f) {
-    f.add("mymat", mymat);
-    f.add("secondMat", secondMat);
-    f.add("speed", speed);
-    f.add("yy", yy);
-    f.add("savbe", savbe);
-    f.add("mrend", mrend);
-    f.add("nyilTex", nyilTex);
-    f.add("defaultTex", defaultTex);
+const engine::FieldTable& ellenorzosavcontroller::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<ellenorzosavcontroller>()
+                                                .add("mymat", &ellenorzosavcontroller::mymat)
+                                                .add("secondMat", &ellenorzosavcontroller::secondMat)
+                                                .add("speed", &ellenorzosavcontroller::speed)
+                                                .add("yy", &ellenorzosavcontroller::yy)
+                                                .add("savbe", &ellenorzosavcontroller::savbe)
+                                                .add("mrend", &ellenorzosavcontroller::mrend)
+                                                .add("nyilTex", &ellenorzosavcontroller::nyilTex)
+                                                .add("defaultTex", &ellenorzosavcontroller::defaultTex);
+    return table;
 }
 
 void ellenorzosavcontroller::start() {

@@ -18,7 +18,7 @@ class ellenorzosavcontroller : public engine::Component {
   public:
     static constexpr const char* kTextureProperty = "_BaseMap";
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
     void update() override;  // the look step
 

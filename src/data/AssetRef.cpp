@@ -17,7 +17,8 @@ std::string pathOf(const engine::Json& j) {
     return j.get<std::string>();
 }
 
-void readFields(const std::string& path, engine::Fields& fields, engine::LoadContext& context) {
+void readFields(const std::string& path, const engine::FieldTable& fields, engine::FieldOwner asset,
+                engine::LoadContext& context) {
     // Resources refuses a path that leaves the assets and logs why a file cannot be read or parsed.
     const auto file = context.engine().resources().loadJson(path);
     if (!file) {
@@ -27,12 +28,12 @@ void readFields(const std::string& path, engine::Fields& fields, engine::LoadCon
         throw engine::FieldError("the asset \"" + path + "\" is not a JSON object of fields");
     }
     for (const auto& [name, value] : file->items()) {
-        const engine::Fields::Field* field = fields.field(name);
-        if (!field || !field->read) {
+        const engine::FieldTable::Field* field = fields.field(name);
+        if (!field || !field->settable()) {
             throw engine::FieldError("the asset \"" + path + "\" has an unknown field \"" + name + "\"");
         }
         try {
-            field->read(value, context);
+            field->read(asset, value, context);
         } catch (const engine::FieldError& e) {
             throw engine::FieldError("the asset \"" + path + "\", field \"" + name + "\": " + e.what());
         }

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Fields.h"
+#include "platform/core/FieldTable.h"
 
 // A field that names an authored data asset: a JSON file under assets/ whose members are the fields
-// that T describes (describe(engine::Fields&)). The asset is read when the field is loaded and then
+// of T's field table (T::fields()). The asset is read when the field is loaded and then
 // shared read-only; the path is kept so that the console shows which file the field names.
 template <class T>
 class AssetRef {
@@ -34,7 +34,8 @@ namespace asset_ref {
 std::string pathOf(const engine::Json& j);
 // Reads the asset file at the path into the fields. Throws FieldError when the file cannot be loaded,
 // is not a JSON object, or has a member that is not one of the fields or does not fit it.
-void readFields(const std::string& path, engine::Fields& fields, engine::LoadContext& context);
+void readFields(const std::string& path, const engine::FieldTable& fields, engine::FieldOwner asset,
+                engine::LoadContext& context);
 // The path as a text, or a JSON null when the field names no asset.
 void writePath(const std::string& path, engine::Json& j);
 
@@ -51,9 +52,7 @@ struct FieldCodec<AssetRef<T>> {
             return;
         }
         auto asset = std::make_shared<T>();
-        Fields fields;
-        asset->describe(fields);
-        asset_ref::readFields(path, fields, c);
+        asset_ref::readFields(path, T::fields(), *asset, c);
         ref = AssetRef<T>(path, std::move(asset));
     }
     static void write(const AssetRef<T>& ref, Json& j, const SaveContext&) {

@@ -49,13 +49,15 @@ DataManager* DataManager::instanceIn(const std::vector<std::shared_ptr<engine::O
     return nullptr;
 }
 
-void DataManager::describe(engine::Fields& fields) {
-    fields.add("fishing_defaultList", fishing_defaultList);
-    fields.computed<std::shared_ptr<PlayerData>>("data", [this] { return data; });
-    fields.op("Save", [this] { Save(); });
-    fields.op("Load", [this] { Load(); });
-    fields.op("firstSave", [this] { firstSave(); });
-    fields.op("UpdateKnotsSave", [this] { UpdateKnotsSave(); });
+const engine::FieldTable& DataManager::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<DataManager>()
+                                                .add("fishing_defaultList", &DataManager::fishing_defaultList)
+                                                .computed("data", [](const DataManager& d) { return d.data; })
+                                                .op("Save", &DataManager::Save)
+                                                .op("Load", &DataManager::Load)
+                                                .op("firstSave", &DataManager::firstSave)
+                                                .op("UpdateKnotsSave", &DataManager::UpdateKnotsSave);
+    return table;
 }
 
 void DataManager::awake() {

@@ -34,7 +34,7 @@ class DataManager : public engine::Component {
     std::shared_ptr<PlayerData> data = std::make_shared<PlayerData>();
     AssetRef<FishingKnots> fishing_defaultList;  // the default catalogue, set in the scene
 
-    void describe(engine::Fields& fields) override;
+    static const engine::FieldTable& fields();
     void awake() override;
     // Retries a save that could not be written, once the preference store has changed and before
     // the frame's end flushes it: the store's results must never reach the disk without a save file,

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Fields.h"
+#include "platform/core/FieldTable.h"
 
 // The default catalogue shipped with the game, an authored data asset: the display names of the
 // categories in menu order, and the toys of each category in the live record's layout (PlayerData).
@@ -29,5 +29,5 @@ struct FishingKnots {
     std::vector<std::string> ThirteenTexture_name;
 
     // The sixteen lists by name, as the asset file holds them.
-    void describe(engine::Fields& fields);
+    static const engine::FieldTable& fields();
 };

@@ -92,91 +92,95 @@ void setImage(const engine::Ref<engine::Image>& image, bool enabled) {
 
 }  // namespace
 
-void GameController::describe(engine::Fields& f) {
-    f.add("_container", _container);
-    f.add("knotmenuController", knotmenuController);
-    f.add("ellsav", ellsav);
-    f.add("boxdirector", boxdirector);
-    f.add("kalapacs", kalapacs);
-    f.add("_audiosurceFX", _audiosurceFX);
-    f.add("audio_clips", audio_clips);
-    f.add("anim", anim);
-    f.add("boxagain", boxagain);
-    f.add("maxTurn", maxTurn);
-    f.add("actualid", actualid);
-    f.add("timeTextString", timeTextString);
-    f.add("_time", _time);
-    f.add("timeText", timeText);
-    f.add("TimeStart", TimeStart);
-    f.add("loadJatekName", loadJatekName);
-    f.add("idcheck", idcheck);
-    f.add("tutorial", tutorial);
-    f.add("knotmenuopen", knotmenuopen);
-    f.add("TutorialPanel", TutorialPanel);
-    f.add("TutorialRotate", TutorialRotate);
-    f.add("TutorialSwipe", TutorialSwipe);
-    f.add("Boxbutton", Boxbutton);
-    f.add("kilepesButton", kilepesButton);
+const engine::FieldTable& GameController::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<GameController>()
+            .add("_container", &GameController::_container)
+            .ref("knotmenuController", &GameController::knotmenuController, engine::Required::yes)
+            .ref("ellsav", &GameController::ellsav, engine::Required::yes)
+            .ref("boxdirector", &GameController::boxdirector, engine::Required::yes)
+            .ref("kalapacs", &GameController::kalapacs, engine::Required::yes)
+            .ref("_audiosurceFX", &GameController::_audiosurceFX, engine::Required::yes)
+            .slots("audio_clips", &GameController::audio_clips,
+                   {"finishA", "finishB", "spare", "faultA", "faultB", "faultC", "fitted"})
+            .slots("anim", &GameController::anim,
+                   {"send", "finishCamera", "timeBoard", "gradeNone", "gradeBronze", "gradeSilver",
+                    "gradeGold", "detailsOpen", "detailsClose"})
+            .add("boxagain", &GameController::boxagain)
+            .add("maxTurn", &GameController::maxTurn)
+            .add("actualid", &GameController::actualid)
+            .add("timeTextString", &GameController::timeTextString)
+            .add("_time", &GameController::_time, engine::Unit::seconds)
+            .ref("timeText", &GameController::timeText, engine::Required::yes)
+            .add("TimeStart", &GameController::TimeStart)
+            .add("loadJatekName", &GameController::loadJatekName)
+            .add("idcheck", &GameController::idcheck)
+            .add("tutorial", &GameController::tutorial)
+            .add("knotmenuopen", &GameController::knotmenuopen)
+            .add("TutorialPanel", &GameController::TutorialPanel)
+            .ref("TutorialRotate", &GameController::TutorialRotate, engine::Required::yes)
+            .ref("TutorialSwipe", &GameController::TutorialSwipe, engine::Required::yes)
+            .ref("Boxbutton", &GameController::Boxbutton, engine::Required::yes)
+            .ref("kilepesButton", &GameController::kilepesButton, engine::Required::yes)
 
-    f.add("bronzeTime", bronzeTime);
-    f.add("silverTime", silverTime);
-    f.add("goldTime", goldTime);
-    f.add("osztalyzat", osztalyzat);
-    f.add("mistake", mistake);
-    f.add("bestTimeNowString", bestTimeNowString);
-    f.add("ActualTimeOnBoard", ActualTimeOnBoard);
-    f.add("bestTimeOnBoard", bestTimeOnBoard);
-    f.add("BestTimeText", BestTimeText);
-    f.add("egyCsillagText", egyCsillagText);
-    f.add("ketCsillagText", ketCsillagText);
-    f.add("haromCsillagText", haromCsillagText);
-    f.add("boardTimeDirector", boardTimeDirector);
-    f.add("osztalyzasDirektor", osztalyzasDirektor);
-    f.add("osztalyzoPanel", osztalyzoPanel);
-    f.add("cvgroup", cvgroup);
-    f.add("Csillagokkivezetes", Csillagokkivezetes);
+            .add("bronzeTime", &GameController::bronzeTime, engine::Unit::seconds)
+            .add("silverTime", &GameController::silverTime, engine::Unit::seconds)
+            .add("goldTime", &GameController::goldTime, engine::Unit::seconds)
+            .add("osztalyzat", &GameController::osztalyzat)
+            .add("mistake", &GameController::mistake)
+            .add("bestTimeNowString", &GameController::bestTimeNowString)
+            .ref("ActualTimeOnBoard", &GameController::ActualTimeOnBoard, engine::Required::yes)
+            .ref("bestTimeOnBoard", &GameController::bestTimeOnBoard, engine::Required::yes)
+            .ref("BestTimeText", &GameController::BestTimeText, engine::Required::yes)
+            .ref("egyCsillagText", &GameController::egyCsillagText, engine::Required::yes)
+            .ref("ketCsillagText", &GameController::ketCsillagText, engine::Required::yes)
+            .ref("haromCsillagText", &GameController::haromCsillagText, engine::Required::yes)
+            .ref("boardTimeDirector", &GameController::boardTimeDirector, engine::Required::yes)
+            .ref("osztalyzasDirektor", &GameController::osztalyzasDirektor, engine::Required::yes)
+            .ref("osztalyzoPanel", &GameController::osztalyzoPanel, engine::Required::yes)
+            .add("cvgroup", &GameController::cvgroup)
+            .add("Csillagokkivezetes", &GameController::Csillagokkivezetes)
 
-    f.add("SecondFocus", SecondFocus);
-    f.add("freeLookForgo", freeLookForgo);
-    f.add("cameraController", cameraController);
-    f.add("takaroanim", takaroanim);
-    f.add("Focamera", Focamera);
-    f.add("Secondcamera", Secondcamera);
-    f.add("Thirdcamera", Thirdcamera);
-    f.add("MovingLeftToRightCamrea", MovingLeftToRightCamrea);
-    f.add("FreeLookCamera", FreeLookCamera);
-    f.add("HappyEmojis", HappyEmojis);
-    f.add("maxHappyEmojis", maxHappyEmojis);
-    f.add("freeLook", freeLook);
-    f.add("horizontalSpeed", horizontalSpeed);
-    f.add("Yturn", Yturn);
-    f.add("detailsPanelDirector", detailsPanelDirector);
-    f.add("maciImage", maciImage);
-    f.add("Ximage", Ximage);
-    f.add("buttonImage", buttonImage);
+            .add("SecondFocus", &GameController::SecondFocus)
+            .ref("freeLookForgo", &GameController::freeLookForgo, engine::Required::yes)
+            .ref("cameraController", &GameController::cameraController, engine::Required::yes)
+            .ref("takaroanim", &GameController::takaroanim, engine::Required::yes)
+            .ref("Focamera", &GameController::Focamera, engine::Required::yes)
+            .ref("Secondcamera", &GameController::Secondcamera, engine::Required::yes)
+            .ref("Thirdcamera", &GameController::Thirdcamera, engine::Required::yes)
+            .ref("MovingLeftToRightCamrea", &GameController::MovingLeftToRightCamrea, engine::Required::yes)
+            .ref("FreeLookCamera", &GameController::FreeLookCamera, engine::Required::yes)
+            .ref("HappyEmojis", &GameController::HappyEmojis, engine::Required::yes)
+            .add("maxHappyEmojis", &GameController::maxHappyEmojis)
+            .add("freeLook", &GameController::freeLook)
+            .add("horizontalSpeed", &GameController::horizontalSpeed)
+            .add("Yturn", &GameController::Yturn, engine::Unit::degrees)
+            .ref("detailsPanelDirector", &GameController::detailsPanelDirector, engine::Required::yes)
+            .ref("maciImage", &GameController::maciImage, engine::Required::yes)
+            .ref("Ximage", &GameController::Ximage, engine::Required::yes)
+            .ref("buttonImage", &GameController::buttonImage, engine::Required::yes)
 
-    f.op("Boxolas", [this] { Boxolas(); });
-    f.opInt("Csusztatas", [this](int idt) { Csusztatas(idt); });
-    f.opInt("TurnisDone", [this](int turn) { TurnisDone(turn); });
-    f.opInt("AnimationIsDone", [this](int turn) { AnimationIsDone(turn); });
-    f.op("Fault", [this] { Fault(); });
-    f.op("Finish", [this] { Finish(); });
-    f.op("ujkor", [this] { ujkor(); });
-    f.op("Restart", [this] { Restart(); });
-    f.op("kilepes", [this] { kilepes(); });
-    f.op("TimeTable", [this] { TimeTable(); });
-    f.op("osztalyzas", [this] { osztalyzas(); });
-    f.op("CameraClear", [this] { CameraClear(); });
-    f.op("OnlyFreeLookCamera", [this] { OnlyFreeLookCamera(); });
-    f.op("CrateHappyEmojis", [this] { CrateHappyEmojis(); });
-    f.op("detailsButton", [this] { detailsButton(); });
-    f.op("detailsButtonReset", [this] { detailsButtonReset(); });
-    f.op("detailsButImmediately", [this] { detailsButImmediately(); });
+            .op("Boxolas", &GameController::Boxolas)
+            .op("Csusztatas", &GameController::Csusztatas)
+            .op("TurnisDone", &GameController::TurnisDone)
+            .op("AnimationIsDone", &GameController::AnimationIsDone)
+            .op("Fault", &GameController::Fault)
+            .op("Finish", &GameController::Finish)
+            .op("ujkor", &GameController::ujkor)
+            .op("Restart", &GameController::Restart)
+            .op("kilepes", &GameController::kilepes)
+            .op("TimeTable", &GameController::TimeTable)
+            .op("osztalyzas", &GameController::osztalyzas)
+            .op("CameraClear", &GameController::CameraClear)
+            .op("OnlyFreeLookCamera", &GameController::OnlyFreeLookCamera)
+            .op("CrateHappyEmojis", &GameController::CrateHappyEmojis)
+            .op("detailsButton", &GameController::detailsButton)
+            .op("detailsButtonReset", &GameController::detailsButtonReset)
+            .op("detailsButImmediately", &GameController::detailsButImmediately);
+    return table;
 }
 
 void GameController::start() {
-    reportMissingReferences();
-
     // 1. The exit control is shown again in step 5, once the tutorial panel is settled.
     engine::setActive(kilepesButton, false);
     knotmenuopen = false;
@@ -773,56 +777,4 @@ bool GameController::playTimeline(engine::TimelinePlayer* player, const char* pl
     }
     player->play(anim[index]);
     return true;
-}
-
-void GameController::reportMissingReferences() {
-    const std::pair<const char*, bool> required[] = {
-        {"knotmenuController", static_cast<bool>(knotmenuController)},
-        {"ellsav", static_cast<bool>(ellsav)},
-        {"boxdirector", static_cast<bool>(boxdirector)},
-        {"kalapacs", static_cast<bool>(kalapacs)},
-        {"_audiosurceFX", static_cast<bool>(_audiosurceFX)},
-        {"timeText", static_cast<bool>(timeText)},
-        {"TutorialRotate", static_cast<bool>(TutorialRotate)},
-        {"TutorialSwipe", static_cast<bool>(TutorialSwipe)},
-        {"Boxbutton", static_cast<bool>(Boxbutton)},
-        {"kilepesButton", static_cast<bool>(kilepesButton)},
-        {"ActualTimeOnBoard", static_cast<bool>(ActualTimeOnBoard)},
-        {"bestTimeOnBoard", static_cast<bool>(bestTimeOnBoard)},
-        {"BestTimeText", static_cast<bool>(BestTimeText)},
-        {"egyCsillagText", static_cast<bool>(egyCsillagText)},
-        {"ketCsillagText", static_cast<bool>(ketCsillagText)},
-        {"haromCsillagText", static_cast<bool>(haromCsillagText)},
-        {"boardTimeDirector", static_cast<bool>(boardTimeDirector)},
-        {"osztalyzasDirektor", static_cast<bool>(osztalyzasDirektor)},
-        {"osztalyzoPanel", static_cast<bool>(osztalyzoPanel)},
-        {"freeLookForgo", static_cast<bool>(freeLookForgo)},
-        {"cameraController", static_cast<bool>(cameraController)},
-        {"takaroanim", static_cast<bool>(takaroanim)},
-        {"Focamera", static_cast<bool>(Focamera)},
-        {"Secondcamera", static_cast<bool>(Secondcamera)},
-        {"Thirdcamera", static_cast<bool>(Thirdcamera)},
-        {"MovingLeftToRightCamrea", static_cast<bool>(MovingLeftToRightCamrea)},
-        {"FreeLookCamera", static_cast<bool>(FreeLookCamera)},
-        {"detailsPanelDirector", static_cast<bool>(detailsPanelDirector)},
-        {"maciImage", static_cast<bool>(maciImage)},
-        {"Ximage", static_cast<bool>(Ximage)},
-        {"buttonImage", static_cast<bool>(buttonImage)},
-    };
-    for (const auto& [name, present] : required) {
-        if (!present) {
-            engine().log().error(std::string("GameController: '") + name + "' is not set");
-        }
-    }
-    if (anim.size() < kTimelineEntries) {
-        engine().log().error("GameController: anim holds " + std::to_string(anim.size()) +
-                             " timelines, the room needs " + std::to_string(kTimelineEntries));
-    }
-    if (HappyEmojis.empty()) {
-        engine().log().error("GameController: HappyEmojis holds no emoji, the room needs at least one");
-    }
-    if (audio_clips.size() < kClipEntries) {
-        engine().log().error("GameController: audio_clips holds " + std::to_string(audio_clips.size()) +
-                             " clips, the room needs " + std::to_string(kClipEntries));
-    }
 }

@@ -33,7 +33,7 @@ class ellenorzosavcontroller;
 class GameController : public engine::Component {
     ENGINE_COMPONENT(GameController)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
     void update() override;
 
@@ -129,14 +129,9 @@ class GameController : public engine::Component {
     engine::Ref<engine::Image> Ximage;       // close icon: shown while it is open
     engine::Ref<engine::Image> buttonImage;  // the control's background, shown with the bear
 
-    // Entries the scene must fill: the timeline list and the sound list.
-    static constexpr std::size_t kTimelineEntries = 9;
-    static constexpr std::size_t kClipEntries = 7;
-
   private:
     // The board of the toy in play; none while that toy is being replaced.
     ContainerController* liveBoard() const;
-    void reportMissingReferences();
     void updateTutorialHints(int turn);
     void freeLookControl();
     void leadOutGradingPanel();

@@ -6,10 +6,12 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Touch.h"
 
-void SwipeSend::describe(engine::Fields& f) {
-    f.add("gameController", gameController);
-    f.add("threshold", threshold);
-    f.add("sends", sends);
+const engine::FieldTable& SwipeSend::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<SwipeSend>()
+                                                .add("gameController", &SwipeSend::gameController)
+                                                .add("threshold", &SwipeSend::threshold)
+                                                .add("sends", &SwipeSend::sends);
+    return table;
 }
 
 void SwipeSend::update() {

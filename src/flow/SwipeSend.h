@@ -13,7 +13,7 @@ class GameController;
 class SwipeSend : public engine::Component {
     ENGINE_COMPONENT(SwipeSend)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void update() override;
 
     engine::Ref<GameController> gameController;

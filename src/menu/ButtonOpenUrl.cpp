@@ -2,8 +2,10 @@
 
 #include "menu/LinkSettings.h"
 
-void ButtonOpenUrl::describe(engine::Fields& f) {
-    f.op("Reviews", [this] { Reviews(); });
+const engine::FieldTable& ButtonOpenUrl::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<ButtonOpenUrl>().op("Reviews", &ButtonOpenUrl::Reviews);
+    return table;
 }
 
 void ButtonOpenUrl::Reviews() {

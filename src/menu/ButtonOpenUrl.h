@@ -7,7 +7,7 @@
 class ButtonOpenUrl : public engine::Component {
     ENGINE_COMPONENT(ButtonOpenUrl)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
 
     void Reviews();
 };

@@ -8,13 +8,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 
-void DefaultButtonScript::describe(engine::Fields& f) {
-    f.add("prefabname", prefabname);
-    f.add("name_text", name_text);
-    f.add("kep", kep);
-    f.add("csillagok", csillagok);
-    f.add("csillagKep", csillagKep);
-    f.add("hatter", hatter);
+const engine::FieldTable& DefaultButtonScript::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<DefaultButtonScript>()
+                                                .add("prefabname", &DefaultButtonScript::prefabname)
+                                                .add("name_text", &DefaultButtonScript::name_text)
+                                                .add("kep", &DefaultButtonScript::kep)
+                                                .add("csillagok", &DefaultButtonScript::csillagok)
+                                                .add("csillagKep", &DefaultButtonScript::csillagKep)
+                                                .add("hatter", &DefaultButtonScript::hatter);
+    return table;
 }
 
 DefaultButtonScript::Medal DefaultButtonScript::medalFor(std::string_view grade) {

@@ -29,7 +29,7 @@ class DefaultButtonScript : public engine::Component {
         kMedalCount = 4
     };
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
 
     // The medal of a stored grade: only the exact lower-case grade words earn one.
     static Medal medalFor(std::string_view grade);

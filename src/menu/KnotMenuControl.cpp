@@ -80,60 +80,65 @@ const KnotMenuControl::ToyList KnotMenuControl::kToyLists[] = {
     {PreferenceKeys::kScrollCategories[2], kLive[2]},
 };
 
-void KnotMenuControl::describe(engine::Fields& f) {
-    f.add("knotname", knotname);
-    f.add("datamanager", datamanager);
-    f.add("_gameController", _gameController);
-    f.add("_director", _director);
-    f.add("_director2", _director2);
-    f.add("_director3", _director3);
-    f.add("_director4", _director4);
-    f.add("anim", anim);
-    f.add("knotnameText", knotnameText);
-    f.add("oldname", oldname);
-    f.add("oldknot", oldknot);
-    f.add("languagePanel", languagePanel);
-    f.add("loadpossible", loadpossible);
-    f.add("knotsContainer", knotsContainer);
-    f.add("backToknotBtn", backToknotBtn);
-    f.add("scroll_rect", scroll_rect);
-    f.add("backBtn", backBtn);
-    f.add("defaultButton", defaultButton);
-    f.add("categoryButton", categoryButton);
-    f.add("ReviewsButton", ReviewsButton);
-    f.add("gradCategory", gradCategory);
-    f.add("gradFishing", gradFishing);
-    f.add("categoryList", categoryList);
-    f.add("buttons", buttons);
-    f.add("_index", _index);
-    f.add("_directory", _directory);
-    f.add("kezdoanimacio", kezdoanimacio);
-    f.add("myCanvas", myCanvas);
-    f.add("categorySprite", categorySprite);
-    f.add("detailsButton", detailsButton);
+const engine::FieldTable& KnotMenuControl::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<KnotMenuControl>()
+            .ref("knotname", &KnotMenuControl::knotname, engine::Required::yes)
+            .ref("datamanager", &KnotMenuControl::datamanager, engine::Required::yes)
+            .ref("_gameController", &KnotMenuControl::_gameController, engine::Required::yes)
+            .add("_director", &KnotMenuControl::_director)
+            .ref("_director2", &KnotMenuControl::_director2, engine::Required::yes)
+            .ref("_director3", &KnotMenuControl::_director3, engine::Required::yes)
+            .ref("_director4", &KnotMenuControl::_director4, engine::Required::yes)
+            .slots("anim", &KnotMenuControl::anim,
+                   {"menuOpen", "menuClose", "unused2", "descriptionClose", "languageIn", "languageOut",
+                    "menuCloseNow", "unused7", "unused8", "start"})
+            .ref("knotnameText", &KnotMenuControl::knotnameText, engine::Required::yes)
+            .add("oldname", &KnotMenuControl::oldname)
+            .add("oldknot", &KnotMenuControl::oldknot)
+            .ref("languagePanel", &KnotMenuControl::languagePanel, engine::Required::yes)
+            .add("loadpossible", &KnotMenuControl::loadpossible)
+            .ref("knotsContainer", &KnotMenuControl::knotsContainer, engine::Required::yes)
+            .ref("backToknotBtn", &KnotMenuControl::backToknotBtn, engine::Required::yes)
+            .ref("scroll_rect", &KnotMenuControl::scroll_rect, engine::Required::yes)
+            .ref("backBtn", &KnotMenuControl::backBtn, engine::Required::yes)
+            .ref("defaultButton", &KnotMenuControl::defaultButton, engine::Required::yes)
+            .ref("categoryButton", &KnotMenuControl::categoryButton, engine::Required::yes)
+            .ref("ReviewsButton", &KnotMenuControl::ReviewsButton, engine::Required::yes)
+            .add("gradCategory", &KnotMenuControl::gradCategory)
+            .add("gradFishing", &KnotMenuControl::gradFishing)
+            .ref("categoryList", &KnotMenuControl::categoryList, engine::Required::yes)
+            .add("buttons", &KnotMenuControl::buttons)
+            .add("_index", &KnotMenuControl::_index)
+            .add("_directory", &KnotMenuControl::_directory)
+            .ref("kezdoanimacio", &KnotMenuControl::kezdoanimacio, engine::Required::yes)
+            .ref("myCanvas", &KnotMenuControl::myCanvas, engine::Required::yes)
+            .add("categorySprite", &KnotMenuControl::categorySprite)
+            .ref("detailsButton", &KnotMenuControl::detailsButton, engine::Required::yes)
 
-    f.opBool("Initalization", [this](bool fs) { Initalization(fs); });
-    f.opText("languageSetup", [this](const std::string& code) { languageSetup(code); });
-    f.op("CategoryListLoad", [this] { CategoryListLoad(); });
-    f.op("BackFromCategory", [this] { BackFromCategory(); });
-    f.op("BackToCategoryFromMenu", [this] { BackToCategoryFromMenu(); });
-    f.op("KnotMenuOpen", [this] { KnotMenuOpen(); });
-    f.op("Toys3Load", [this] { Toys3Load(); });
-    f.op("Toys5Load", [this] { Toys5Load(); });
-    f.op("Toys7Load", [this] { Toys7Load(); });
-    f.op("ShowActualButton", [this] { ShowActualButton(); });
-    f.opFloat("SetScrollPos", [this](float spos) { SetScrollPos(spos); });
-    f.opText("SimpleLoadJatek", [this](const std::string& name) { SimpleLoadJatek(name); });
-    f.opText("FirstLoadToy", [this](const std::string& name) { FirstLoadToy(name); });
-    f.opText("LoadCsomo", [this](const std::string& name) { LoadCsomo(name); });
-    f.op("ImmediatelyBacktoKnots", [this] { ImmediatelyBacktoKnots(); });
-    f.op("LanguagePanelIn", [this] { LanguagePanelIn(); });
-    f.op("LanguagePanelOut", [this] { LanguagePanelOut(); });
-    f.opText("Leiras", [this](const std::string& key) { Leiras(key); });
-    f.op("LeirasBackPanel", [this] { LeirasBackPanel(); });
-    f.op("Homepage", [this] { Homepage(); });
-    f.op("MoreApps", [this] { MoreApps(); });
-    f.op("Reviews", [this] { Reviews(); });
+            .op("Initalization", &KnotMenuControl::Initalization)
+            .op("languageSetup", &KnotMenuControl::languageSetup)
+            .op("CategoryListLoad", &KnotMenuControl::CategoryListLoad)
+            .op("BackFromCategory", &KnotMenuControl::BackFromCategory)
+            .op("BackToCategoryFromMenu", &KnotMenuControl::BackToCategoryFromMenu)
+            .op("KnotMenuOpen", &KnotMenuControl::KnotMenuOpen)
+            .op("Toys3Load", &KnotMenuControl::Toys3Load)
+            .op("Toys5Load", &KnotMenuControl::Toys5Load)
+            .op("Toys7Load", &KnotMenuControl::Toys7Load)
+            .op("ShowActualButton", &KnotMenuControl::ShowActualButton)
+            .op("SetScrollPos", &KnotMenuControl::SetScrollPos)
+            .op("SimpleLoadJatek", &KnotMenuControl::SimpleLoadJatek)
+            .op("FirstLoadToy", &KnotMenuControl::FirstLoadToy)
+            .op("LoadCsomo", &KnotMenuControl::LoadCsomo)
+            .op("ImmediatelyBacktoKnots", &KnotMenuControl::ImmediatelyBacktoKnots)
+            .op("LanguagePanelIn", &KnotMenuControl::LanguagePanelIn)
+            .op("LanguagePanelOut", &KnotMenuControl::LanguagePanelOut)
+            .op("Leiras", &KnotMenuControl::Leiras)
+            .op("LeirasBackPanel", &KnotMenuControl::LeirasBackPanel)
+            .op("Homepage", &KnotMenuControl::Homepage)
+            .op("MoreApps", &KnotMenuControl::MoreApps)
+            .op("Reviews", &KnotMenuControl::Reviews);
+    return table;
 }
 
 // --- start-up ---------------------------------------------------------------------------------------
@@ -163,7 +168,7 @@ void KnotMenuControl::awake() {
 }
 
 void KnotMenuControl::start() {
-    reportMissingReferences();
+    reportSetUpProblems();
 
     // 1.–6. The menu starts closed, and no toy is loaded yet.
     if (myCanvas) {
@@ -720,40 +725,10 @@ void KnotMenuControl::prepareStartAnimation() {
     kezdoanimacio->setActive(true);
 }
 
-void KnotMenuControl::reportMissingReferences() {
-    const std::pair<const char*, bool> required[] = {
-        {"knotname", static_cast<bool>(knotname)},
-        {"datamanager", static_cast<bool>(datamanager)},
-        {"_gameController", static_cast<bool>(_gameController)},
-        {"_director2", static_cast<bool>(_director2)},
-        {"_director3", static_cast<bool>(_director3)},
-        {"_director4", static_cast<bool>(_director4)},
-        {"knotnameText", static_cast<bool>(knotnameText)},
-        {"languagePanel", static_cast<bool>(languagePanel)},
-        {"knotsContainer", static_cast<bool>(knotsContainer)},
-        {"backToknotBtn", static_cast<bool>(backToknotBtn)},
-        {"scroll_rect", static_cast<bool>(scroll_rect)},
-        {"backBtn", static_cast<bool>(backBtn)},
-        {"defaultButton", static_cast<bool>(defaultButton)},
-        {"categoryButton", static_cast<bool>(categoryButton)},
-        {"ReviewsButton", static_cast<bool>(ReviewsButton)},
-        {"categoryList", static_cast<bool>(categoryList)},
-        {"kezdoanimacio", static_cast<bool>(kezdoanimacio)},
-        {"myCanvas", static_cast<bool>(myCanvas)},
-        {"detailsButton", static_cast<bool>(detailsButton)},
-    };
+void KnotMenuControl::reportSetUpProblems() {
     engine::Log& log = engine().log();
-    for (const auto& [name, present] : required) {
-        if (!present) {
-            log.error(std::string("KnotMenuControl: '") + name + "' is not set");
-        }
-    }
     if (!getComponent<engine::TimelinePlayer>()) {
         log.error("KnotMenuControl: its object has no TimelinePlayer for '_director'");
-    }
-    if (anim.size() < kTimelineEntries) {
-        log.error("KnotMenuControl: anim holds " + std::to_string(anim.size()) +
-                  " timelines, the room needs " + std::to_string(kTimelineEntries));
     }
     for (const auto& [name, button] : {std::pair{"defaultButton", defaultButton.get()},
                                        std::pair{"categoryButton", categoryButton.get()}}) {

@@ -34,7 +34,7 @@ class GameController;
 class KnotMenuControl : public engine::Component {
     ENGINE_COMPONENT(KnotMenuControl)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void awake() override;
     void start() override;
     void onDisable() override;
@@ -86,7 +86,6 @@ class KnotMenuControl : public engine::Component {
     static constexpr std::size_t kLanguageOut = 5;
     static constexpr std::size_t kMenuCloseNow = 6;
     static constexpr std::size_t kStartAnimation = 9;
-    static constexpr std::size_t kTimelineEntries = 10;
 
     // --- fields, in their documented order ------------------------------------------------------
     engine::Ref<engine::Label3D> knotname;  // the toy's name standing in the room
@@ -128,7 +127,8 @@ class KnotMenuControl : public engine::Component {
     static const ToyList kToyLists[3];
 
     void prepareStartAnimation();
-    void reportMissingReferences();
+    // Set-up faults a field table cannot see: components the referenced objects must carry.
+    void reportSetUpProblems();
 
     void addCategoryButton(std::size_t position, const std::string& name);
     void closeMenu();  // the back button's action on the category list

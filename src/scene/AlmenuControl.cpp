@@ -8,24 +8,26 @@
 #include "platform/storage/Preferences.h"
 #include "scene/Color255.h"
 
-void AlmenuControl::describe(engine::Fields& f) {
-    f.add("buttons", buttons);
-    f.add("alpanelek", alpanelek);
-    f.add("day", day);
-    f.add("_sprite", _sprite);
-    f.add("img", img);
-    f.add("palyaelemek", palyaelemek);
-    f.add("floorColorPanel", floorColorPanel);
-    f.add("HatterColorPanel", HatterColorPanel);
-    f.add("egbolt", egbolt);
-    f.add("Background_Color", Background_Color);
-    f.opInt("padloColor", [this](int n) { padloColor(n); });
-    f.op("changeSky", [this] { changeSky(); });
-    f.opInt("BackgroundColor", [this](int n) { BackgroundColor(n); });
-    f.op("dayandnight", [this] { dayandnight(); });
-    f.op("fopanel", [this] { fopanel(); });
-    f.op("sliderPanel", [this] { sliderPanel(); });
-    f.op("guiPanel", [this] { guiPanel(); });
+const engine::FieldTable& AlmenuControl::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<AlmenuControl>()
+                                                .add("buttons", &AlmenuControl::buttons)
+                                                .add("alpanelek", &AlmenuControl::alpanelek)
+                                                .add("day", &AlmenuControl::day)
+                                                .add("_sprite", &AlmenuControl::_sprite)
+                                                .add("img", &AlmenuControl::img)
+                                                .add("palyaelemek", &AlmenuControl::palyaelemek)
+                                                .add("floorColorPanel", &AlmenuControl::floorColorPanel)
+                                                .add("HatterColorPanel", &AlmenuControl::HatterColorPanel)
+                                                .add("egbolt", &AlmenuControl::egbolt)
+                                                .add("Background_Color", &AlmenuControl::Background_Color)
+                                                .op("padloColor", &AlmenuControl::padloColor)
+                                                .op("changeSky", &AlmenuControl::changeSky)
+                                                .op("BackgroundColor", &AlmenuControl::BackgroundColor)
+                                                .op("dayandnight", &AlmenuControl::dayandnight)
+                                                .op("fopanel", &AlmenuControl::fopanel)
+                                                .op("sliderPanel", &AlmenuControl::sliderPanel)
+                                                .op("guiPanel", &AlmenuControl::guiPanel);
+    return table;
 }
 
 std::optional<engine::Color> AlmenuControl::floorPreset(int preset) {

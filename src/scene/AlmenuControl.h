@@ -16,7 +16,7 @@
 class AlmenuControl : public engine::Component {
     ENGINE_COMPONENT(AlmenuControl)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
 
     void padloColor(int preset);       // floor ("padló") colour preset, stored

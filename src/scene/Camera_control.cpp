@@ -3,13 +3,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
-void Camera_control::describe(engine::Fields& f) {
-    f.add("_director", _director);
-    f.add("almenuCanvas", almenuCanvas);
-    f.add("knotmenucanvas", knotmenucanvas);
-    f.add("mainCam", mainCam);
-    f.op("knotmenuOpen", [this] { knotmenuOpen(); });
-    f.op("knotmenuOFF", [this] { knotmenuOFF(); });
+const engine::FieldTable& Camera_control::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<Camera_control>()
+                                                .add("_director", &Camera_control::_director)
+                                                .add("almenuCanvas", &Camera_control::almenuCanvas)
+                                                .add("knotmenucanvas", &Camera_control::knotmenucanvas)
+                                                .add("mainCam", &Camera_control::mainCam)
+                                                .op("knotmenuOpen", &Camera_control::knotmenuOpen)
+                                                .op("knotmenuOFF", &Camera_control::knotmenuOFF);
+    return table;
 }
 
 // Asked at creation so that the rate holds from the very first frame the window paces.

@@ -10,7 +10,7 @@
 class Camera_control : public engine::Component {
     ENGINE_COMPONENT(Camera_control)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void awake() override;
     void start() override;
 

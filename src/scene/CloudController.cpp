@@ -3,9 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 
-void CloudController::describe(engine::Fields& f) {
-    f.add("anim", anim);
-    f.add("_director", _director);
+const engine::FieldTable& CloudController::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<CloudController>()
+                                                .add("anim", &CloudController::anim)
+                                                .add("_director", &CloudController::_director);
+    return table;
 }
 
 void CloudController::start() {

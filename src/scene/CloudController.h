@@ -13,7 +13,7 @@ class CloudController : public engine::Component {
   public:
     static constexpr std::size_t kCloud = 0;  // entry of `anim` that moves the clouds
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
 
     std::vector<std::shared_ptr<engine::Timeline>> anim;

@@ -3,9 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
-void Comic::describe(engine::Fields& f) {
-    f.add("speed", speed);
-    f.add("rotationEuler", rotationEuler);
+const engine::FieldTable& Comic::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<Comic>()
+                                                .add("speed", &Comic::speed)
+                                                .add("rotationEuler", &Comic::rotationEuler);
+    return table;
 }
 
 void Comic::update() {

@@ -8,7 +8,7 @@
 class Comic : public engine::Component {
     ENGINE_COMPONENT(Comic)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void update() override;
 
     float speed = 0.0f;  // degrees per second; negative spins the other way

@@ -1,8 +1,11 @@
 #include "scene/DirectionalLightColntroller.h"
 
-void DirectionalLightColntroller::describe(engine::Fields& f) {
-    f.add("look", look);
-    f.add("directinalLight", directinalLight);
+const engine::FieldTable& DirectionalLightColntroller::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<DirectionalLightColntroller>()
+            .add("look", &DirectionalLightColntroller::look)
+            .add("directinalLight", &DirectionalLightColntroller::directinalLight);
+    return table;
 }
 
 void DirectionalLightColntroller::update() {

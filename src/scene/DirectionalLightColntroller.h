@@ -8,7 +8,7 @@
 class DirectionalLightColntroller : public engine::Component {
     ENGINE_COMPONENT(DirectionalLightColntroller)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void update() override;
 
     engine::Ref<engine::Object> look;             // whose heading the light follows

@@ -6,12 +6,14 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/Preferences.h"
 
-void Fps_Counter::describe(engine::Fields& f) {
-    f.add("display_Text", display_Text);
-    f.add("m_FpsAccumulator", m_FpsAccumulator);
-    f.add("m_FpsNextPeriod", m_FpsNextPeriod);
-    f.add("m_CurrentFps", m_CurrentFps);
-    f.op("toggle", [this] { toggle(); });
+const engine::FieldTable& Fps_Counter::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<Fps_Counter>()
+                                                .add("display_Text", &Fps_Counter::display_Text)
+                                                .add("m_FpsAccumulator", &Fps_Counter::m_FpsAccumulator)
+                                                .add("m_FpsNextPeriod", &Fps_Counter::m_FpsNextPeriod)
+                                                .add("m_CurrentFps", &Fps_Counter::m_CurrentFps)
+                                                .op("toggle", &Fps_Counter::toggle);
+    return table;
 }
 
 void Fps_Counter::start() {

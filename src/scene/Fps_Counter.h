@@ -11,7 +11,7 @@ class Fps_Counter : public engine::Component {
   public:
     static constexpr float fpsMeasurePeriod = 0.5f;  // seconds
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
     void update() override;
 

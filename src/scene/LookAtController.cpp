@@ -1,7 +1,9 @@
 #include "scene/LookAtController.h"
 
-void LookAtController::describe(engine::Fields& f) {
-    f.add("target", target);
+const engine::FieldTable& LookAtController::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<LookAtController>().add("target", &LookAtController::target);
+    return table;
 }
 
 void LookAtController::update() {

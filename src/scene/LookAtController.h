@@ -7,7 +7,7 @@
 class LookAtController : public engine::Component {
     ENGINE_COMPONENT(LookAtController)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void update() override;
 
     engine::Ref<engine::Object> target;  // without one the object keeps its turn

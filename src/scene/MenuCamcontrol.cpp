@@ -1,7 +1,9 @@
 #include "scene/MenuCamcontrol.h"
 
-void MenuCamcontrol::describe(engine::Fields& f) {
-    f.add("focus", focus);
+const engine::FieldTable& MenuCamcontrol::fields() {
+    static const engine::FieldTable table =
+        engine::FieldTable::of<MenuCamcontrol>().add("focus", &MenuCamcontrol::focus);
+    return table;
 }
 
 void MenuCamcontrol::lateUpdate() {

@@ -8,7 +8,7 @@
 class MenuCamcontrol : public engine::Component {
     ENGINE_COMPONENT(MenuCamcontrol)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void lateUpdate() override;
 
     engine::Ref<engine::Object> focus;  // optional: without it the object keeps its turn

@@ -3,14 +3,16 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
-void Pathfinder::describe(engine::Fields& f) {
-    f.add("TargetPoints", TargetPoints);
-    f.add("WaitTimes", WaitTimes);
-    f.add("Speed", Speed);
-    f.add("FaceToTarget", FaceToTarget);
-    f.add("currentTarget", currentTarget);
-    f.add("currenttargetindex", currenttargetindex);
-    f.add("assignedWaitTime", assignedWaitTime);
+const engine::FieldTable& Pathfinder::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<Pathfinder>()
+                                                .add("TargetPoints", &Pathfinder::TargetPoints)
+                                                .add("WaitTimes", &Pathfinder::WaitTimes)
+                                                .add("Speed", &Pathfinder::Speed)
+                                                .add("FaceToTarget", &Pathfinder::FaceToTarget)
+                                                .add("currentTarget", &Pathfinder::currentTarget)
+                                                .add("currenttargetindex", &Pathfinder::currenttargetindex)
+                                                .add("assignedWaitTime", &Pathfinder::assignedWaitTime);
+    return table;
 }
 
 bool Pathfinder::checkRoute() {

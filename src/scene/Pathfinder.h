@@ -27,7 +27,7 @@ struct FieldCodec<FaceFlag> {
 class Pathfinder : public engine::Component {
     ENGINE_COMPONENT(Pathfinder)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
     void fixedUpdate() override;
 

@@ -9,10 +9,12 @@
 #include "platform/storage/Files.h"
 #include "scene/ScreenCapture.h"
 
-void PicRenderTexture::describe(engine::Fields& f) {
-    f.add("tex_", tex_);
-    f.add("save_picture", save_picture);
-    f.add("pictureCreate", pictureCreate);
+const engine::FieldTable& PicRenderTexture::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<PicRenderTexture>()
+                                                .add("tex_", &PicRenderTexture::tex_)
+                                                .add("save_picture", &PicRenderTexture::save_picture)
+                                                .add("pictureCreate", &PicRenderTexture::pictureCreate);
+    return table;
 }
 
 // A request left over from before the scene started is not the player's: it is dropped.

@@ -28,7 +28,7 @@ class PicRenderTexture : public engine::Component {
     // Under the app's data folder; fixed, so nothing authored or saved can aim the write elsewhere.
     static constexpr const char* kFile = "MyScripts/SaveTexture/Images/SavedScreen.png";
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
     void update() override;
 

@@ -8,13 +8,15 @@
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Resources.h"
 
-void Scene_Manger::describe(engine::Fields& f) {
-    f.add("guiColor", guiColor);
-    f.add("guiColor_slider", guiColor_slider);
-    f.add("GUISzin", GUISzin);
-    f.opInt("gui_szin", [this](int n) { gui_szin(n); });
-    f.opText("csomo_betolt", [this](const std::string& name) { csomo_betolt(name); });
-    f.op("menu", [this] { menu(); });
+const engine::FieldTable& Scene_Manger::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<Scene_Manger>()
+                                                .add("guiColor", &Scene_Manger::guiColor)
+                                                .add("guiColor_slider", &Scene_Manger::guiColor_slider)
+                                                .add("GUISzin", &Scene_Manger::GUISzin)
+                                                .op("gui_szin", &Scene_Manger::gui_szin)
+                                                .op("csomo_betolt", &Scene_Manger::csomo_betolt)
+                                                .op("menu", &Scene_Manger::menu);
+    return table;
 }
 
 std::optional<glm::vec3> Scene_Manger::guiPreset(int preset) {

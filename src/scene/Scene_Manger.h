@@ -15,7 +15,7 @@ class Scene_Manger : public engine::Component {
   public:
     static constexpr float kSliderAlpha = 150.0f / 255.0f;  // sliders stay see-through over the room
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
 
     void gui_szin(int preset);  // interface colour ("szín") preset

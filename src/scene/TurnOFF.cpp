@@ -3,8 +3,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Sequence.h"
 
-void TurnOFF::describe(engine::Fields& f) {
-    f.add("time", time);
+const engine::FieldTable& TurnOFF::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<TurnOFF>().add("time", &TurnOFF::time);
+    return table;
 }
 
 void TurnOFF::start() {

@@ -6,7 +6,7 @@
 class TurnOFF : public engine::Component {
     ENGINE_COMPONENT(TurnOFF)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
 
     float time = 0.0f;  // seconds after the start step

@@ -4,11 +4,13 @@
 
 #include "platform/core/Engine.h"
 
-void padloController::describe(engine::Fields& f) {
-    f.add("mypos", mypos);
-    f.add("followpos", followpos);
-    f.add("speed", speed);
-    f.add("follow", follow);
+const engine::FieldTable& padloController::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<padloController>()
+                                                .add("mypos", &padloController::mypos)
+                                                .add("followpos", &padloController::followpos)
+                                                .add("speed", &padloController::speed)
+                                                .add("follow", &padloController::follow);
+    return table;
 }
 
 void padloController::start() {

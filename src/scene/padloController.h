@@ -8,7 +8,7 @@
 class padloController : public engine::Component {
     ENGINE_COMPONENT(padloController)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
     void update() override;
 

@@ -4,10 +4,12 @@
 
 #include "scene/Color255.h"
 
-void reflectionColor::describe(engine::Fields& f) {
-    f.add("feny", feny);
-    f.add("gyuru", gyuru);
-    f.opInt("PadloColor", [this](int n) { PadloColor(n); });
+const engine::FieldTable& reflectionColor::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<reflectionColor>()
+                                                .add("feny", &reflectionColor::feny)
+                                                .add("gyuru", &reflectionColor::gyuru)
+                                                .op("PadloColor", &reflectionColor::PadloColor);
+    return table;
 }
 
 std::optional<reflectionColor::Preset> reflectionColor::preset(int number) {

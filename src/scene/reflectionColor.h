@@ -18,7 +18,7 @@ class reflectionColor : public engine::Component {
     };
     static constexpr int kStartPreset = 2;
 
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void start() override;
 
     void PadloColor(int preset);

@@ -87,7 +87,8 @@ TEST_F(ConsoleTest, MistakesAnswerWithAnErrorAndTheConsoleGoesOn) {
         {"step", "usage: step N"},
         {"step many", "N must be a whole number, not 'many'"},
         {"dt 0", "SECONDS must be above 0 and at most 1"},
-        {"dt inf", "SECONDS must be above 0 and at most 1"},
+        {"dt inf", "SECONDS must be a number, not 'inf'"},
+        {"step 4294967299", "N must be a whole number, not '4294967299'"},
         {"locate Nope", "unknown component Nope"},
         {"get Room/Nope Recorder count", "no object at path 'Room/Nope'"},
         {"get Room/Bar Missing count", "object 'Room/Bar' has no component Missing"},
@@ -96,6 +97,9 @@ TEST_F(ConsoleTest, MistakesAnswerWithAnErrorAndTheConsoleGoesOn) {
         {"call Room/Bar Recorder Add", "Add needs an argument"},
         {"call Room/Bar Recorder Bump 3", "Bump takes no argument"},
         {"call Room/Bar Recorder Add lots", "expected a whole number, not \"lots\""},
+        // Operations read numbers as strictly as the console's own commands do.
+        {"call Room/Bar Recorder Add \" 3\"", "expected a whole number, not \" 3\""},
+        {"call Room/Bar Recorder Add 4294967299", "expected a whole number, not \"4294967299\""},
         {"screenshot shot.png", "screenshot needs the window backend; run without --headless"},
         {"get \"Room/Bar Recorder count", "a quoted word is not closed"},
     };
@@ -168,8 +172,10 @@ namespace {
 class Quitter : public engine::Component {
     ENGINE_COMPONENT(Quitter)
   public:
-    void describe(engine::Fields& fields) override {
-        fields.op("kilepes", [this] { engine().quit(); });
+    static const engine::FieldTable& fields() {
+        static const engine::FieldTable table =
+            engine::FieldTable::of<Quitter>().op("kilepes", [](Quitter& q) { q.engine().quit(); });
+        return table;
     }
 };
 

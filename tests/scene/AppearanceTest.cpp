@@ -176,9 +176,7 @@ TEST(AlmenuControl, SubPanelOperationsShowOnePanelAndTheirButtons) {
             all.insert(all.end(), a.buttons.begin(), a.buttons.end());
             for (auto* o : all)
                 o->setActive(before);
-            engine::Fields f;
-            a.control->describe(f);
-            f.operation(c.operation)->call("");
+            AlmenuControl::fields().operation(c.operation)->call(*a.control, "");
             for (std::size_t i = 0; i < all.size(); ++i) {
                 const bool want = c.expected[i] == -1 ? before : c.expected[i] == 1;
                 EXPECT_EQ(all[i]->activeSelf(), want) << all[i]->name();

@@ -40,21 +40,16 @@ struct Route : SceneFixture {
     }
     glm::vec3 at() { return mover.transform().position(); }
     void steps(int n) { step(n, kStep); }
-    int index() {
-        engine::Fields f;
-        mover.describe(f);
-        return currentIndex(f);
-    }
-    static int currentIndex(engine::Fields& f);
+    int index() const;
 };
 
 // Read through the described state, as the console shows it.
-int Route::currentIndex(engine::Fields& f) {
+int Route::index() const {
     struct Out : engine::SaveContext {
         void writeObject(const engine::Object*, engine::Json&) const override {}
     } out;
     engine::Json j;
-    f.field("currenttargetindex")->write(j, out);
+    Pathfinder::fields().field("currenttargetindex")->write(mover, j, out);
     return j.get<int>();
 }
 

@@ -17,12 +17,14 @@ class Recorder : public engine::Component {
         return lines;
     }
 
-    void describe(engine::Fields& fields) override {
-        fields.add("label", label);
-        fields.add("count", count);
-        fields.add("target", target);
-        fields.op("Bump", [this] { ++count; });
-        fields.opInt("Add", [this](int n) { count += n; });
+    static const engine::FieldTable& fields() {
+        static const engine::FieldTable table = engine::FieldTable::of<Recorder>()
+                                                    .add("label", &Recorder::label)
+                                                    .add("count", &Recorder::count)
+                                                    .add("target", &Recorder::target)
+                                                    .op("Bump", [](Recorder& r) { ++r.count; })
+                                                    .op("Add", [](Recorder& r, int n) { r.count += n; });
+        return table;
     }
     void awake() override { note("awake"); }
     void start() override { note("start"); }

@@ -13,14 +13,18 @@ AudioSource::~AudioSource() {
     stop();
 }
 
-void AudioSource::describe(Fields& fields) {
-    fields.property<std::shared_ptr<AudioClip>>(
-        "clip", [this] { return clip_; }, [this](const std::shared_ptr<AudioClip>& c) { setClip(c); });
-    fields.add("volume", volume);
-    fields.computed<bool>("isPlaying", [this] { return isPlaying(); });
-    fields.computed<std::vector<SoundPlay>>("played", [this] { return played(); });
-    fields.op("Play", [this] { play(); });
-    fields.op("Stop", [this] { stop(); });
+const FieldTable& AudioSource::fields() {
+    static const FieldTable table =
+        FieldTable::of<AudioSource>()
+            .property(
+                "clip", [](const AudioSource& s) { return s.clip_; },
+                [](AudioSource& s, const std::shared_ptr<AudioClip>& c) { s.setClip(c); })
+            .add("volume", &AudioSource::volume)
+            .computed("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
+            .computed("played", [](const AudioSource& s) { return s.played(); })
+            .op("Play", &AudioSource::play)
+            .op("Stop", &AudioSource::stop);
+    return table;
 }
 
 void AudioSource::onDisable() {

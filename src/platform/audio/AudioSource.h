@@ -15,7 +15,7 @@ class AudioSource : public Component {
   public:
     ~AudioSource() override;
 
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
     void onDisable() override;
 
     // Taking another clip cuts off the one that plays.

@@ -184,9 +184,7 @@ void KeyBindings::call(Engine& engine, std::string_view key, const Binding& b) {
         engine.log().warning(where + "no active " + b.component + " in the scene");
         return;
     }
-    Fields fields;
-    component->describe(fields);
-    const Fields::Operation* op = fields.operation(b.operation);
+    const FieldTable::Operation* op = component->fieldTable().operation(b.operation);
     if (!op) {
         engine.log().error(where + b.component + " has no operation " + b.operation);
         return;
@@ -197,7 +195,7 @@ void KeyBindings::call(Engine& engine, std::string_view key, const Binding& b) {
         return;
     }
     try {
-        op->call(b.argument.value_or(std::string()));
+        op->call(*component, b.argument.value_or(std::string()));
     } catch (const FieldError& e) {
         engine.log().error(where + b.operation + ": " + e.what());
     }

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+const FieldTable& Component::fields() {
+    static const FieldTable none = FieldTable::of<Component>();
+    return none;
+}
+
 Transform& Component::transform() const {
     return object_->transform();
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Fields.h"
+#include "platform/core/FieldTable.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -14,12 +14,16 @@ class Object;
 class Sequence;
 class Transform;
 
-// Names a component kind; the name is how scene files, the console and `find` refer to it.
-#define ENGINE_COMPONENT(Kind)                  \
-  public:                                       \
-    static constexpr const char* kKind = #Kind; \
-    const char* kind() const override {         \
-        return kKind;                           \
+// Names a component kind; the name is how scene files, the console and `find` refer to it. The
+// kind's fields are those of its static `fields()`, or of the nearest base class that has one.
+#define ENGINE_COMPONENT(Kind)                                \
+  public:                                                     \
+    static constexpr const char* kKind = #Kind;               \
+    const char* kind() const override {                       \
+        return kKind;                                         \
+    }                                                         \
+    const ::engine::FieldTable& fieldTable() const override { \
+        return fields();                                      \
     }
 
 // Base of everything attached to an object. The engine calls the steps at fixed moments of the frame
@@ -30,8 +34,9 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual const char* kind() const = 0;
 
     // Every authored field and every state field by its documented name, and the operations that
-    // buttons, timelines and the console may call.
-    virtual void describe(Fields& fields) { (void)fields; }
+    // buttons, timelines and the console may call: one table per class, built once.
+    virtual const FieldTable& fieldTable() const = 0;
+    static const FieldTable& fields();
 
     virtual void awake() {}        // creation step: right after creation, or after its whole file loaded
     virtual void start() {}        // once, at the start of the first frame its object is active

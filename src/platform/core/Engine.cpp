@@ -264,6 +264,12 @@ void Engine::frame(float deltaTime, const std::function<void()>& render) {
     inFrame_ = false;
 }
 
+void Engine::reportMissingFields(const Component& c) {
+    for (const std::string& line : c.fieldTable().missing(c)) {
+        log_.error(std::string(c.kind()) + " on '" + c.object().path() + "': " + line);
+    }
+}
+
 void Engine::runStarts() {
     // Components created by a start step wait for the next frame, like any other new component.
     std::vector<Component*> ready;
@@ -278,6 +284,7 @@ void Engine::runStarts() {
     for (Component* c : ready) {
         if (c->isActiveAndEnabled() && !c->started_) {
             c->started_ = true;
+            reportMissingFields(*c);
             c->start();
         }
     }

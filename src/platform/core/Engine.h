@@ -142,6 +142,8 @@ class Engine {
     // Calls `visit` on active objects depth-first until it returns true.
     void visitActive(const std::function<bool(Object&)>& visit) const;
     void runStarts();
+    // Names each required field the component lacks, once, as it starts.
+    void reportMissingFields(const Component& c);
     void runPhysics(float deltaTime);
     void forEachActive(void (Component::*step)());
     void endOfFrame();

@@ -1,6 +1,8 @@
 #include "platform/core/Fields.h"
 
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Object.h"
@@ -112,6 +114,14 @@ void FieldCodec<int>::read(const Json& j, int& v, LoadContext&) {
     if (!j.is_number_integer()) {
         throw FieldError("expected a whole number, not " + typeName(j));
     }
+    // A value beyond an int is refused, never wrapped into another number.
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <=
+                                                   static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                             : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                   j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        throw FieldError("the whole number " + j.dump() + " is out of range");
+    }
     v = j.get<int>();
 }
 void FieldCodec<int>::write(const int& v, Json& j, const SaveContext&) {
@@ -121,6 +131,9 @@ void FieldCodec<int>::write(const int& v, Json& j, const SaveContext&) {
 void FieldCodec<float>::read(const Json& j, float& v, LoadContext&) {
     if (!j.is_number()) {
         throw FieldError("expected a number, not " + typeName(j));
+    }
+    if (std::abs(j.get<double>()) > std::numeric_limits<float>::max()) {
+        throw FieldError("the number " + j.dump() + " is out of range");
     }
     v = j.get<float>();
 }
@@ -174,63 +187,6 @@ void FieldCodec<Ref<Object>>::read(const Json& j, Ref<Object>& v, LoadContext& c
 }
 void FieldCodec<Ref<Object>>::write(const Ref<Object>& v, Json& j, const SaveContext& c) {
     c.writeObject(v.get(), j);
-}
-
-void Fields::op(std::string name, std::function<void()> call) {
-    operations_.push_back({std::move(name), false, [call = std::move(call)](const std::string&) { call(); }});
-}
-
-void Fields::opInt(std::string name, std::function<void(int)> call) {
-    operations_.push_back({std::move(name), true, [call = std::move(call)](const std::string& argument) {
-                               char* end = nullptr;
-                               const long value = std::strtol(argument.c_str(), &end, 10);
-                               if (argument.empty() || *end != '\0') {
-                                   throw FieldError("expected a whole number, not \"" + argument + "\"");
-                               }
-                               call(static_cast<int>(value));
-                           }});
-}
-
-void Fields::opFloat(std::string name, std::function<void(float)> call) {
-    operations_.push_back({std::move(name), true, [call = std::move(call)](const std::string& argument) {
-                               char* end = nullptr;
-                               const float value = std::strtof(argument.c_str(), &end);
-                               if (argument.empty() || *end != '\0') {
-                                   throw FieldError("expected a number, not \"" + argument + "\"");
-                               }
-                               call(value);
-                           }});
-}
-
-void Fields::opBool(std::string name, std::function<void(bool)> call) {
-    operations_.push_back({std::move(name), true, [call = std::move(call)](const std::string& argument) {
-                               if (argument != "true" && argument != "false") {
-                                   throw FieldError("expected true or false, not \"" + argument + "\"");
-                               }
-                               call(argument == "true");
-                           }});
-}
-
-void Fields::opText(std::string name, std::function<void(const std::string&)> call) {
-    operations_.push_back({std::move(name), true, std::move(call)});
-}
-
-const Fields::Field* Fields::field(std::string_view name) const {
-    for (const Field& f : fields_) {
-        if (f.name == name) {
-            return &f;
-        }
-    }
-    return nullptr;
-}
-
-const Fields::Operation* Fields::operation(std::string_view name) const {
-    for (const Operation& o : operations_) {
-        if (o.name == name) {
-            return &o;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
@@ -69,66 +68,6 @@ std::string text(const Json& j);  // throws FieldError unless j is a text
 void setText(Json& j, const std::string& text);
 void setNull(Json& j);
 }  // namespace json_access
-
-// The one description of a component's fields and operations, by their documented names. The scene
-// loader, the console and the asset checks all read it, so a field is named in exactly one place.
-class Fields {
-  public:
-    struct Field {
-        std::string name;
-        std::function<void(const Json&, LoadContext&)> read;  // empty for computed fields
-        std::function<void(Json&, const SaveContext&)> write;
-    };
-    struct Operation {
-        std::string name;
-        bool takesArgument;
-        // Throws FieldError when the argument does not fit.
-        std::function<void(const std::string& argument)> call;
-    };
-
-    template <class T>
-    void add(std::string name, T& value) {
-        fields_.push_back({std::move(name),
-                           [&value](const Json& j, LoadContext& c) { FieldCodec<T>::read(j, value, c); },
-                           [&value](Json& j, const SaveContext& c) { FieldCodec<T>::write(value, j, c); }});
-    }
-
-    // A value derived from state, shown but never authored.
-    template <class T>
-    void computed(std::string name, std::function<T()> get) {
-        fields_.push_back({std::move(name), {}, [get = std::move(get)](Json& j, const SaveContext& c) {
-                               FieldCodec<T>::write(get(), j, c);
-                           }});
-    }
-
-    // A value behind accessors, for state that is kept in another form (a rotation shown as angles).
-    template <class T>
-    void property(std::string name, std::function<T()> get, std::function<void(const T&)> set) {
-        fields_.push_back(
-            {std::move(name),
-             [set = std::move(set)](const Json& j, LoadContext& c) {
-                 T value{};
-                 FieldCodec<T>::read(j, value, c);
-                 set(value);
-             },
-             [get = std::move(get)](Json& j, const SaveContext& c) { FieldCodec<T>::write(get(), j, c); }});
-    }
-
-    void op(std::string name, std::function<void()> call);
-    void opInt(std::string name, std::function<void(int)> call);
-    void opFloat(std::string name, std::function<void(float)> call);
-    void opBool(std::string name, std::function<void(bool)> call);
-    void opText(std::string name, std::function<void(const std::string&)> call);
-
-    const Field* field(std::string_view name) const;
-    const Operation* operation(std::string_view name) const;
-    const std::vector<Field>& fields() const { return fields_; }
-    const std::vector<Operation>& operations() const { return operations_; }
-
-  private:
-    std::vector<Field> fields_;
-    std::vector<Operation> operations_;
-};
 
 #define ENGINE_SCALAR_CODEC(Type)                                        \
     template <>                                                          \

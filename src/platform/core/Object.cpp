@@ -128,24 +128,28 @@ void Object::markTreeDestroyed() {
     }
 }
 
-void Object::describe(Fields& fields) {
-    fields.add("name", name_);
-    fields.add("tag", tag_);
-    fields.add("layer", layer_);
-    fields.property<bool>(
-        "active", [this] { return active_; }, [this](const bool& a) { setActive(a); });
-    fields.computed<bool>("activeInHierarchy", [this] { return activeInHierarchy(); });
-    fields.property<glm::vec3>(
-        "localPosition", [this] { return transform_.localPosition(); },
-        [this](const glm::vec3& p) { transform_.setLocalPosition(p); });
-    fields.property<glm::vec3>(
-        "localRotation", [this] { return transform_.localEulerAngles(); },
-        [this](const glm::vec3& r) { transform_.setLocalEulerAngles(r); });
-    fields.property<float>(
-        "localScale", [this] { return transform_.localScale(); },
-        [this](const float& s) { transform_.setLocalScale(s); });
-    fields.computed<glm::vec3>("position", [this] { return transform_.position(); });
-    fields.computed<glm::vec3>("rotation", [this] { return transform_.eulerAngles(); });
+const FieldTable& Object::fields() {
+    static const FieldTable table =
+        FieldTable::of<Object>()
+            .add("name", &Object::name_)
+            .add("tag", &Object::tag_)
+            .add("layer", &Object::layer_)
+            .property(
+                "active", [](const Object& o) { return o.active_; },
+                [](Object& o, bool a) { o.setActive(a); })
+            .computed("activeInHierarchy", [](const Object& o) { return o.activeInHierarchy(); })
+            .property(
+                "localPosition", [](const Object& o) { return o.transform_.localPosition(); },
+                [](Object& o, const glm::vec3& p) { o.transform_.setLocalPosition(p); })
+            .property(
+                "localRotation", [](const Object& o) { return o.transform_.localEulerAngles(); },
+                [](Object& o, const glm::vec3& r) { o.transform_.setLocalEulerAngles(r); }, Unit::degrees)
+            .property(
+                "localScale", [](const Object& o) { return o.transform_.localScale(); },
+                [](Object& o, float s) { o.transform_.setLocalScale(s); })
+            .computed("position", [](const Object& o) { return o.transform_.position(); })
+            .computed("rotation", [](const Object& o) { return o.transform_.eulerAngles(); });
+    return table;
 }
 
 }  // namespace engine

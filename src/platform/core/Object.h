@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Fields.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -84,8 +83,9 @@ class Object : public std::enable_shared_from_this<Object> {
     bool destroyed() const { return destroyed_; }
     bool keptAcrossLoads() const { return keptAcrossLoads_; }
 
-    // The object's own fields for the console: name, tag, layer, active and its transform.
-    void describe(Fields& fields);
+    // The object's own fields, for scene files, timelines and the console: name, tag, layer, active
+    // and its transform.
+    static const FieldTable& fields();
 
     // For the scene loader: links a child or a component of a file that is being built apart from
     // the scene, without telling the engine, which learns of them when the file is placed.

@@ -99,21 +99,17 @@ Object& ObjectCloner::copyTree(const Object& original, Object* parent) {
 }
 
 void ObjectCloner::copyFields(const Pair& pair) {
-    // describe() hands out references to the component's members; the original is only read.
-    Fields from;
-    const_cast<Component*>(pair.original)->describe(from);
-    Fields to;
-    pair.copy->describe(to);
-    for (const Fields::Field& field : from.fields()) {
-        const Fields::Field* target = to.field(field.name);
-        if (!field.read || !target || !target->read) {
+    // Both are made from the same kind, so they share one table.
+    const FieldTable& table = pair.copy->fieldTable();
+    for (const FieldTable::Field& field : table.fields()) {
+        if (!field.settable()) {
             continue;
         }
         Handover handover(engine_, copies_);
         Json value;
         try {
-            field.write(value, handover);
-            target->read(value, handover);
+            field.write(*pair.original, value, handover);
+            field.read(*pair.copy, value, handover);
         } catch (const std::exception& e) {
             engine_.log().error("copy of '" + pair.copy->object().path() + "': " + pair.copy->kind() + "." +
                                 field.name + ": " + e.what());

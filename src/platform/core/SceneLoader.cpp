@@ -80,23 +80,24 @@ class FileContext : public LoadContext {
 
 const std::string kObjectKeys[] = {"components", "children"};
 
-void applyFields(Fields& fields, const Json& values, const std::vector<std::string>& skip,
-                 LoadContext& context, const std::function<std::string()>& place) {
+void applyFields(const FieldTable& fields, FieldOwner owner, const Json& values,
+                 const std::vector<std::string>& skip, LoadContext& context,
+                 const std::function<std::string()>& place) {
     for (const auto& [key, value] : values.items()) {
         if (std::find(skip.begin(), skip.end(), key) != skip.end()) {
             continue;
         }
-        const Fields::Field* field = fields.field(key);
+        const FieldTable::Field* field = fields.field(key);
         if (!field) {
             throw LoadError{place(), "unknown field '" + key + "'"};
         }
-        if (!field->read) {
+        if (!field->settable()) {
             throw LoadError{place(), "field '" + key + "' is computed and cannot be set"};
         }
         try {
-            field->read(value, context);
+            field->read(owner, value, context);
         } catch (const FieldError& e) {
-            throw LoadError{place(), "field '" + key + "': " + e.what()};
+            throw LoadError{place(), "field '" + key + "': " + e.what() + field->unitNote()};
         } catch (const Json::exception& e) {
             throw LoadError{place(), "field '" + key + "': " + e.what()};
         }
@@ -141,16 +142,13 @@ class Builder {
     void applyAll(LoadContext& context) {
         const std::vector<std::string> objectSkip(std::begin(kObjectKeys), std::end(kObjectKeys));
         for (std::size_t i = 0; i < objects_.size(); ++i) {
-            Fields fields;
-            objects_[i].object->describe(fields);
-            applyFields(fields, *objects_[i].json, objectSkip, context, [&] { return placeOf(i); });
+            applyFields(Object::fields(), *objects_[i].object, *objects_[i].json, objectSkip, context,
+                        [&] { return placeOf(i); });
         }
         const std::vector<std::string> componentSkip = {"type", "enabled"};
         for (const PendingComponent& p : components_) {
             const auto place = [&] { return componentPlace(p); };
-            Fields fields;
-            p.component->describe(fields);
-            applyFields(fields, *p.json, componentSkip, context, place);
+            applyFields(p.component->fieldTable(), *p.component, *p.json, componentSkip, context, place);
             if (p.json->contains("enabled")) {
                 const Json& enabled = (*p.json)["enabled"];
                 if (!enabled.is_boolean()) {

@@ -2,9 +2,10 @@
 
 namespace engine {
 
-void BoxCollider::describe(Fields& fields) {
-    Collider::describe(fields);
-    fields.add("size", size);
+const FieldTable& BoxCollider::fields() {
+    static const FieldTable table =
+        FieldTable::of<BoxCollider>().include(Collider::fields()).add("size", &BoxCollider::size);
+    return table;
 }
 
 }  // namespace engine

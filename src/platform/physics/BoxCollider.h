@@ -7,7 +7,7 @@ namespace engine {
 class BoxCollider : public Collider {
     ENGINE_COMPONENT(BoxCollider)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     glm::vec3 size{1.0f};  // edge lengths in the object's own space
 };

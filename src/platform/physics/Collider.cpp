@@ -17,9 +17,10 @@ void Collider::awake() {
     serial_ = engine().physics().add(*this);
 }
 
-void Collider::describe(Fields& fields) {
-    fields.add("isTrigger", isTrigger);
-    fields.add("center", center);
+const FieldTable& Collider::fields() {
+    static const FieldTable table =
+        FieldTable::of<Collider>().add("isTrigger", &Collider::isTrigger).add("center", &Collider::center);
+    return table;
 }
 
 Rigidbody* Collider::attachedBody() const {

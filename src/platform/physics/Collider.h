@@ -15,7 +15,7 @@ class Collider : public Component {
     ~Collider() override;
 
     void awake() override;
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // in the object's own space

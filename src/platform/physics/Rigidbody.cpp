@@ -2,9 +2,11 @@
 
 namespace engine {
 
-void Rigidbody::describe(Fields& fields) {
-    fields.add("useGravity", useGravity);
-    fields.add("isKinematic", isKinematic);
+const FieldTable& Rigidbody::fields() {
+    static const FieldTable table = FieldTable::of<Rigidbody>()
+                                        .add("useGravity", &Rigidbody::useGravity)
+                                        .add("isKinematic", &Rigidbody::isKinematic);
+    return table;
 }
 
 }  // namespace engine

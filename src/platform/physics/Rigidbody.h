@@ -9,7 +9,7 @@ namespace engine {
 class Rigidbody : public Component {
     ENGINE_COMPONENT(Rigidbody)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     bool useGravity = true;
     bool isKinematic = false;

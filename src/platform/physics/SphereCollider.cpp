@@ -2,9 +2,10 @@
 
 namespace engine {
 
-void SphereCollider::describe(Fields& fields) {
-    Collider::describe(fields);
-    fields.add("radius", radius);
+const FieldTable& SphereCollider::fields() {
+    static const FieldTable table =
+        FieldTable::of<SphereCollider>().include(Collider::fields()).add("radius", &SphereCollider::radius);
+    return table;
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 class SphereCollider : public Collider {
     ENGINE_COMPONENT(SphereCollider)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     float radius = 0.5f;  // in the object's own space
 };

@@ -18,13 +18,11 @@ float easeInOut(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-std::function<void(const float&)> checkedSetter(float& target, bool allowZero, const char* what) {
-    return [&target, allowZero, what](const float& value) {
-        if (!(value > 0.0f || (allowZero && value == 0.0f))) {
-            throw FieldError(std::string("expected ") + what + ", not " + std::to_string(value));
-        }
-        target = value;
-    };
+float checked(float value, bool allowZero, const char* what) {
+    if (!(value > 0.0f || (allowZero && value == 0.0f))) {
+        throw FieldError(std::string("expected ") + what + ", not " + std::to_string(value));
+    }
+    return value;
 }
 
 }  // namespace
@@ -42,21 +40,29 @@ void Camera::awake() {
     farClip = defaults.farClip;
 }
 
-void Camera::describe(Fields& fields) {
-    fields.add("backgroundColor", backgroundColor);
-    fields.property<float>(
-        "fieldOfView", [this] { return fieldOfView; },
-        [this](const float& degrees) { fieldOfView = CameraPose::checkedFieldOfView(degrees); });
-    fields.property<float>(
-        "nearClip", [this] { return nearClip; }, checkedSetter(nearClip, false, "a positive distance"));
-    fields.property<float>(
-        "farClip", [this] { return farClip; }, checkedSetter(farClip, false, "a positive distance"));
-    fields.property<float>(
-        "blendTime", [this] { return blendTime; }, checkedSetter(blendTime, true, "a time of 0 or more"));
-    fields.computed<Ref<Object>>("activeVirtualCamera", [this] {
-        VirtualCamera* active = activeVirtualCamera();
-        return active ? Ref<Object>(active->object().shared_from_this()) : Ref<Object>();
-    });
+const FieldTable& Camera::fields() {
+    static const FieldTable table =
+        FieldTable::of<Camera>()
+            .add("backgroundColor", &Camera::backgroundColor)
+            .property(
+                "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
+                [](Camera& c, float degrees) { c.fieldOfView = CameraPose::checkedFieldOfView(degrees); },
+                Unit::degrees)
+            .property(
+                "nearClip", [](const Camera& c) { return c.nearClip; },
+                [](Camera& c, float value) { c.nearClip = checked(value, false, "a positive distance"); })
+            .property(
+                "farClip", [](const Camera& c) { return c.farClip; },
+                [](Camera& c, float value) { c.farClip = checked(value, false, "a positive distance"); })
+            .property(
+                "blendTime", [](const Camera& c) { return c.blendTime; },
+                [](Camera& c, float value) { c.blendTime = checked(value, true, "a time of 0 or more"); },
+                Unit::seconds)
+            .computed("activeVirtualCamera", [](const Camera& c) {
+                VirtualCamera* active = c.activeVirtualCamera();
+                return active ? Ref<Object>(active->object().shared_from_this()) : Ref<Object>();
+            });
+    return table;
 }
 
 VirtualCamera* Camera::activeVirtualCamera() const {

@@ -20,7 +20,7 @@ class Camera : public Component {
   public:
     void awake() override;
     void lateUpdate() override;
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     // Null when no virtual camera is active.
     VirtualCamera* activeVirtualCamera() const;

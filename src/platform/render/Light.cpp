@@ -4,9 +4,10 @@
 
 namespace engine {
 
-void Light::describe(Fields& fields) {
-    fields.add("color", color);
-    fields.add("intensity", intensity);
+const FieldTable& Light::fields() {
+    static const FieldTable table =
+        FieldTable::of<Light>().add("color", &Light::color).add("intensity", &Light::intensity);
+    return table;
 }
 
 glm::vec3 Light::direction() const {

@@ -12,7 +12,7 @@ namespace engine {
 class Light : public Component {
     ENGINE_COMPONENT(Light)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     // The way the light travels, in world space, of unit length.
     glm::vec3 direction() const;

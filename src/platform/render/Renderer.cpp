@@ -26,10 +26,13 @@ struct FieldCodec<DrawnMaterial> {
     }
 };
 
-void Renderer::describe(Fields& fields) {
-    fields.add("mesh", mesh);
-    fields.add("material", material_);
-    fields.computed<DrawnMaterial>("drawnMaterial", [this] { return DrawnMaterial{material_}; });
+const FieldTable& Renderer::fields() {
+    static const FieldTable table =
+        FieldTable::of<Renderer>()
+            .add("mesh", &Renderer::mesh)
+            .add("material", &Renderer::material_)
+            .computed("drawnMaterial", [](const Renderer& r) { return DrawnMaterial{r.material_}; });
+    return table;
 }
 
 std::shared_ptr<Material> Renderer::material() {

@@ -19,7 +19,7 @@ namespace engine {
 class Renderer : public Component {
     ENGINE_COMPONENT(Renderer)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     // The renderer's own copy: the first read after a material was assigned copies it and draws with
     // the copy from then on; later reads return that same copy. Null while it has no material.

@@ -15,11 +15,17 @@ void VirtualCamera::lateUpdate() {
     aim();
 }
 
-void VirtualCamera::describe(Fields& fields) {
-    fields.add("lookAt", lookAt);
-    fields.property<float>(
-        "fieldOfView", [this] { return fieldOfView; },
-        [this](const float& degrees) { fieldOfView = CameraPose::checkedFieldOfView(degrees); });
+const FieldTable& VirtualCamera::fields() {
+    static const FieldTable table =
+        FieldTable::of<VirtualCamera>()
+            .add("lookAt", &VirtualCamera::lookAt)
+            .property(
+                "fieldOfView", [](const VirtualCamera& c) { return c.fieldOfView; },
+                [](VirtualCamera& c, float degrees) {
+                    c.fieldOfView = CameraPose::checkedFieldOfView(degrees);
+                },
+                Unit::degrees);
+    return table;
 }
 
 void VirtualCamera::setLookAt(Object* target) {

@@ -15,7 +15,7 @@ class VirtualCamera : public Component {
   public:
     void awake() override;
     void lateUpdate() override;
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     // Turns toward the look-at target each frame while active; null for none.
     void setLookAt(Object* target);

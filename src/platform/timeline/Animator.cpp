@@ -67,10 +67,13 @@ void FieldCodec<AnimatorState>::write(const AnimatorState& state, Json& j, const
     }
 }
 
-void Animator::describe(Fields& fields) {
-    fields.add("parameters", parameters);
-    fields.add("states", states);
-    fields.computed<std::string>("state", [this] { return currentState(); });
+const FieldTable& Animator::fields() {
+    static const FieldTable table =
+        FieldTable::of<Animator>()
+            .add("parameters", &Animator::parameters)
+            .add("states", &Animator::states)
+            .computed("state", [](const Animator& a) { return a.currentState(); });
+    return table;
 }
 
 void Animator::awake() {

@@ -46,7 +46,7 @@ struct FieldCodec<AnimatorState> {
 class Animator : public Component {
     ENGINE_COMPONENT(Animator)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
     void awake() override;
     void animate() override;
     void onDisable() override;

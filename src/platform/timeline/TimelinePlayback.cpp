@@ -73,12 +73,12 @@ Json blend(const Json& from, const Json& to, double f) {
 
 // Whether the field holds a whole number, as its current value shows: such a field refuses the
 // fractions that lie between two keys, so those are rounded for it.
-bool holdsWholeNumber(const Fields::Field& field) {
+bool holdsWholeNumber(const FieldTable::Field& field, ConstFieldOwner owner) {
     struct : SaveContext {
         void writeObject(const Object*, Json& out) const override { out = nullptr; }
     } noObjects;
     Json current;
-    field.write(current, noObjects);
+    field.write(owner, current, noObjects);
     return current.is_number_integer();
 }
 
@@ -118,12 +118,12 @@ struct TimelinePlayback::Binding {
         std::weak_ptr<Component> component;  // empty when the object's own field is keyed
         bool onComponent;
         bool wholeNumber;
-        std::function<void(const Json&, LoadContext&)> write;
+        const FieldTable::Field* field;
         bool failed = false;  // the field refused a value; the track rests for this play
     };
     struct Signal {
         std::weak_ptr<Component> component;  // expired when its target was missing at play
-        std::function<void(const std::string&)> call;
+        const FieldTable::Operation* operation = nullptr;
     };
 
     std::shared_ptr<Timeline> timeline;
@@ -196,16 +196,16 @@ void TimelinePlayback::bindKeys(Binding& binding, const Timeline::Keys& track) {
         warnOnce(*binding.timeline, root, track.place, "'" + target->path() + "' has no " + track.component);
         return;
     }
-    Fields fields;
-    component ? component->describe(fields) : target->describe(fields);
-    const Fields::Field* field = fields.field(track.field);
-    if (!field || !field->read) {
+    const FieldTable& fields = component ? component->fieldTable() : Object::fields();
+    const FieldTable::Field* field = fields.field(track.field);
+    if (!field || !field->settable()) {
         warnOnce(*binding.timeline, root, track.place, "no field '" + track.field + "' that can be set");
         return;
     }
-    binding.keys.push_back({&track, target->weak_from_this(),
-                            component ? component->weak_from_this() : std::weak_ptr<Component>(), onComponent,
-                            holdsWholeNumber(*field), field->read});
+    binding.keys.push_back(
+        {&track, target->weak_from_this(),
+         component ? component->weak_from_this() : std::weak_ptr<Component>(), onComponent,
+         component ? holdsWholeNumber(*field, *component) : holdsWholeNumber(*field, *target), field});
 }
 
 void TimelinePlayback::bindSignal(Binding& binding, const Timeline::Signal& signal) {
@@ -220,16 +220,14 @@ void TimelinePlayback::bindSignal(Binding& binding, const Timeline::Signal& sign
                         : "no object at '" + signal.target + "'");
         return;
     }
-    Fields fields;
-    component->describe(fields);
-    const Fields::Operation* operation = fields.operation(signal.operation);
+    const FieldTable::Operation* operation = component->fieldTable().operation(signal.operation);
     if (!operation || operation->takesArgument != signal.argument.has_value()) {
         warnOnce(*binding.timeline, root, signal.place,
                  signal.component + " has no operation '" + signal.operation + "' " +
                      (signal.argument ? "taking an argument" : "without an argument"));
         return;
     }
-    bound = {component->weak_from_this(), operation->call};
+    bound = {component->weak_from_this(), operation};
 }
 
 void TimelinePlayback::advance() {
@@ -290,7 +288,11 @@ bool TimelinePlayback::applyTracks(Binding& binding, double t, bool atEnd) {
             if (bound.wholeNumber && value.is_number()) {
                 value = static_cast<long long>(std::llround(value.get<double>()));
             }
-            bound.write(value, context);
+            if (component) {
+                bound.field->read(*component, value, context);
+            } else {
+                bound.field->read(*object, value, context);
+            }
         } catch (const std::exception& e) {
             bound.failed = true;
             warnOnce(*binding.timeline, *binding.root, bound.track->place,
@@ -315,7 +317,7 @@ bool TimelinePlayback::fireSignals(const Binding& binding, double upTo) {
             continue;
         }
         try {
-            bound.call(signal.argument.value_or(std::string()));
+            bound.operation->call(*receiver, signal.argument.value_or(std::string()));
         } catch (const std::exception& e) {
             // An operation may fail; the frame loop must go on.
             binding.root->engine().log().error(binding.timeline->assetPath() + ": " + signal.place + ": " +

@@ -5,16 +5,20 @@
 
 namespace engine {
 
-void TimelinePlayer::describe(Fields& fields) {
-    fields.property<std::shared_ptr<Timeline>>(
-        "playableAsset", [this] { return timeline(); },
-        [this](const std::shared_ptr<Timeline>& t) { setTimeline(t); });
-    fields.add("playOnAwake", playOnAwake);
-    fields.computed<float>("time", [this] { return static_cast<float>(time()); });
-    fields.computed<std::string>("state",
-                                 [this] { return std::string(isPlaying() ? "playing" : "stopped"); });
-    fields.op("Play", [this] { play(); });
-    fields.op("Stop", [this] { stop(); });
+const FieldTable& TimelinePlayer::fields() {
+    static const FieldTable table =
+        FieldTable::of<TimelinePlayer>()
+            .property(
+                "playableAsset", [](const TimelinePlayer& p) { return p.timeline(); },
+                [](TimelinePlayer& p, const std::shared_ptr<Timeline>& t) { p.setTimeline(t); })
+            .add("playOnAwake", &TimelinePlayer::playOnAwake)
+            .computed("time", [](const TimelinePlayer& p) { return static_cast<float>(p.time()); })
+            .computed(
+                "state",
+                [](const TimelinePlayer& p) { return std::string(p.isPlaying() ? "playing" : "stopped"); })
+            .op("Play", [](TimelinePlayer& p) { p.play(); })
+            .op("Stop", &TimelinePlayer::stop);
+    return table;
 }
 
 void TimelinePlayer::start() {

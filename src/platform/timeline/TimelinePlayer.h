@@ -13,7 +13,7 @@ namespace engine {
 class TimelinePlayer : public Component {
     ENGINE_COMPONENT(TimelinePlayer)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
     void start() override;
     void animate() override;
     void onDisable() override;

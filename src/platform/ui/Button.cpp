@@ -5,12 +5,18 @@
 
 namespace engine {
 
-void Button::describe(Fields& fields) {
-    fields.property<bool>(
-        "enabled", [this] { return enabled(); }, [this](const bool& on) { setEnabled(on); });
-    fields.add("onClick", onClick_.actions());
-    fields.add("pressedColor", pressedColor);
-    fields.computed<bool>("pressed", [this] { return pressed(); });
+const FieldTable& Button::fields() {
+    static const FieldTable table =
+        FieldTable::of<Button>()
+            .property(
+                "enabled", [](const Button& c) { return c.enabled(); },
+                [](Button& c, bool on) { c.setEnabled(on); })
+            .property(
+                "onClick", [](const Button& b) { return b.onClick_.actions(); },
+                [](Button& b, const std::vector<ClickAction>& actions) { b.onClick_.actions() = actions; })
+            .add("pressedColor", &Button::pressedColor)
+            .computed("pressed", [](const Button& b) { return b.pressed(); });
+    return table;
 }
 
 bool Button::pressed() const {

@@ -12,7 +12,7 @@ namespace engine {
 class Button : public Component {
     ENGINE_COMPONENT(Button)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     ClickEvent& onClick() { return onClick_; }
 

@@ -4,10 +4,13 @@
 
 namespace engine {
 
-void Canvas::describe(Fields& fields) {
-    fields.property<bool>(
-        "enabled", [this] { return enabled(); }, [this](const bool& on) { setEnabled(on); });
-    fields.add("sortOrder", sortOrder);
+const FieldTable& Canvas::fields() {
+    static const FieldTable table = FieldTable::of<Canvas>()
+                                        .property(
+                                            "enabled", [](const Canvas& c) { return c.enabled(); },
+                                            [](Canvas& c, bool on) { c.setEnabled(on); })
+                                        .add("sortOrder", &Canvas::sortOrder);
+    return table;
 }
 
 float Canvas::scaleFactor(glm::vec2 screenSize) {

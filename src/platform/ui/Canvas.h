@@ -19,7 +19,7 @@ class Canvas : public Component {
   public:
     static constexpr glm::vec2 kReferenceSize{2732.0f, 2048.0f};
 
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     // Screen pixels per reference unit; 0 for a screen without area (a minimised window).
     static float scaleFactor(glm::vec2 screenSize);

@@ -28,18 +28,15 @@ void run(const ClickAction& action, Log& log, const std::string& where) {
         return;
     }
     Component* component = target->findComponent(action.component);
-    Fields fields;
-    if (component) {
-        component->describe(fields);
-    }
-    const Fields::Operation* operation = fields.operation(action.operation);
+    const FieldTable::Operation* operation =
+        component ? component->fieldTable().operation(action.operation) : nullptr;
     if (!operation || operation->takesArgument != action.argument.has_value()) {
         log.error(where + ": '" + target->path() + "' has no " + action.component + "." + action.operation +
                   (action.argument ? " taking an argument" : ""));
         return;
     }
     try {
-        operation->call(action.argument.value_or(std::string()));
+        operation->call(*component, action.argument.value_or(std::string()));
     } catch (const FieldError& e) {
         log.error(where + ": " + action.component + "." + action.operation + ": " + e.what());
     }
@@ -68,9 +65,7 @@ void FieldCodec<ClickAction>::read(const Json& j, ClickAction& v, LoadContext& c
     if (!component) {
         throw FieldError("object '" + target->name() + "' has no " + action.component);
     }
-    Fields fields;
-    component->describe(fields);
-    const Fields::Operation* operation = fields.operation(action.operation);
+    const FieldTable::Operation* operation = component->fieldTable().operation(action.operation);
     if (!operation) {
         throw FieldError(action.component + " has no operation " + action.operation);
     }

@@ -45,6 +45,7 @@ class ClickEvent {
     void invoke();
 
     std::vector<ClickAction>& actions() { return actions_; }
+    const std::vector<ClickAction>& actions() const { return actions_; }
 
   private:
     Component& owner_;

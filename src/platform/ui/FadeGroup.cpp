@@ -7,9 +7,10 @@
 
 namespace engine {
 
-void FadeGroup::describe(Fields& fields) {
-    fields.property<float>(
-        "alpha", [this] { return alpha_; }, [this](const float& a) { setAlpha(a); });
+const FieldTable& FadeGroup::fields() {
+    static const FieldTable table = FieldTable::of<FadeGroup>().property(
+        "alpha", [](const FadeGroup& g) { return g.alpha_; }, [](FadeGroup& g, float a) { g.setAlpha(a); });
+    return table;
 }
 
 void FadeGroup::setAlpha(float alpha) {

@@ -10,7 +10,7 @@ namespace engine {
 class FadeGroup : public Component {
     ENGINE_COMPONENT(FadeGroup)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     float alpha() const { return alpha_; }
     // Kept within 0..1; a value that is not a number leaves the alpha as it was.

@@ -2,11 +2,14 @@
 
 namespace engine {
 
-void Image::describe(Fields& fields) {
-    fields.property<bool>(
-        "enabled", [this] { return enabled(); }, [this](const bool& on) { setEnabled(on); });
-    fields.add("sprite", sprite);
-    fields.add("color", color);
+const FieldTable& Image::fields() {
+    static const FieldTable table = FieldTable::of<Image>()
+                                        .property(
+                                            "enabled", [](const Image& c) { return c.enabled(); },
+                                            [](Image& c, bool on) { c.setEnabled(on); })
+                                        .add("sprite", &Image::sprite)
+                                        .add("color", &Image::color);
+    return table;
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 class Image : public Component {
     ENGINE_COMPONENT(Image)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     std::shared_ptr<Sprite> sprite;
     Color color{1.0f};

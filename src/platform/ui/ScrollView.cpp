@@ -8,21 +8,25 @@
 
 namespace engine {
 
-void ScrollView::describe(Fields& fields) {
-    fields.property<bool>(
-        "enabled", [this] { return enabled(); }, [this](const bool& on) { setEnabled(on); });
-    fields.add("vertical", vertical);
-    fields.property<float>(
-        "verticalNormalizedPosition", [this] { return position_; },
-        [this](const float& p) { setVerticalNormalizedPosition(p); });
-    fields.property<Ref<Object>>(
-        "content", [this] { return content_; },
-        [this](const Ref<Object>& content) {
-            if (const char* problem = contentProblem(content.get())) {
-                throw FieldError(problem);
-            }
-            content_ = content;
-        });
+const FieldTable& ScrollView::fields() {
+    static const FieldTable table =
+        FieldTable::of<ScrollView>()
+            .property(
+                "enabled", [](const ScrollView& c) { return c.enabled(); },
+                [](ScrollView& c, bool on) { c.setEnabled(on); })
+            .add("vertical", &ScrollView::vertical)
+            .property(
+                "verticalNormalizedPosition", [](const ScrollView& v) { return v.position_; },
+                [](ScrollView& v, float p) { v.setVerticalNormalizedPosition(p); })
+            .property(
+                "content", [](const ScrollView& v) { return v.content_; },
+                [](ScrollView& v, const Ref<Object>& content) {
+                    if (const char* problem = v.contentProblem(content.get())) {
+                        throw FieldError(problem);
+                    }
+                    v.content_ = content;
+                });
+    return table;
 }
 
 void ScrollView::setVerticalNormalizedPosition(float position) {

@@ -14,7 +14,7 @@ namespace engine {
 class ScrollView : public Component {
     ENGINE_COMPONENT(ScrollView)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     float verticalNormalizedPosition() const { return position_; }
     // Kept within 0..1; a value that is not a number leaves the position as it was.

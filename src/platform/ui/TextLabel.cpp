@@ -31,16 +31,20 @@ void FieldCodec<TextAlignment>::write(const TextAlignment& v, Json& j, const Sav
     j = kAlignments[static_cast<std::size_t>(v)];
 }
 
-void TextLabel::describe(Fields& fields) {
-    // Authored text and key side by side: the key wins, the text is what the editor showed.
-    fields.property<std::string>(
-        "text", [this] { return text(); }, [this](const std::string& t) { text_ = t; });
-    fields.add("key", key);
-    fields.add("color", color);
-    fields.add("fontSize", fontSize);
-    fields.add("alignment", alignment);
-    fields.add("gradientPreset", gradientPreset);
-    fields.add("enableGradient", enableGradient);
+const FieldTable& TextLabel::fields() {
+    static const FieldTable table =
+        FieldTable::of<TextLabel>()
+            // Authored text and key side by side: the key wins, the text is what the editor showed.
+            .property(
+                "text", [](const TextLabel& l) { return l.text(); },
+                [](TextLabel& l, const std::string& t) { l.text_ = t; })
+            .add("key", &TextLabel::key)
+            .add("color", &TextLabel::color)
+            .add("fontSize", &TextLabel::fontSize)
+            .add("alignment", &TextLabel::alignment)
+            .add("gradientPreset", &TextLabel::gradientPreset)
+            .add("enableGradient", &TextLabel::enableGradient);
+    return table;
 }
 
 const std::string& TextLabel::text() const {

@@ -25,7 +25,7 @@ struct FieldCodec<TextAlignment> {
 // alignment and colour gradient, and an optional localisation key.
 class TextLabel : public Component {
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     // What the label shows: with a key, the current language's text for it; otherwise its own text.
     const std::string& text() const;

@@ -2,11 +2,13 @@
 
 namespace engine {
 
-void UiRect::describe(Fields& fields) {
-    fields.add("anchorMin", anchorMin);
-    fields.add("anchorMax", anchorMax);
-    fields.add("pivot", pivot);
-    fields.add("size", size);
+const FieldTable& UiRect::fields() {
+    static const FieldTable table = FieldTable::of<UiRect>()
+                                        .add("anchorMin", &UiRect::anchorMin)
+                                        .add("anchorMax", &UiRect::anchorMax)
+                                        .add("pivot", &UiRect::pivot)
+                                        .add("size", &UiRect::size);
+    return table;
 }
 
 UiFrame UiRect::place(const UiFrame& parent, const RectLayout& layout, glm::vec2 position, float scale) {

@@ -37,7 +37,7 @@ struct UiFrame {
 class UiRect : public Component {
     ENGINE_COMPONENT(UiRect)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     RectLayout layout() const { return {anchorMin, anchorMax, pivot, size}; }
 

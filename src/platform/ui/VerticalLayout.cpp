@@ -14,9 +14,11 @@ bool stacked(const Object& child) {
 
 }  // namespace
 
-void VerticalLayout::describe(Fields& fields) {
-    fields.add("spacing", spacing);
-    fields.add("padding", padding);
+const FieldTable& VerticalLayout::fields() {
+    static const FieldTable table = FieldTable::of<VerticalLayout>()
+                                        .add("spacing", &VerticalLayout::spacing)
+                                        .add("padding", &VerticalLayout::padding);
+    return table;
 }
 
 float VerticalLayout::contentHeight() const {

@@ -11,7 +11,7 @@ namespace engine {
 class VerticalLayout : public Component {
     ENGINE_COMPONENT(VerticalLayout)
   public:
-    void describe(Fields& fields) override;
+    static const FieldTable& fields();
 
     float contentHeight() const;
     // The distance from the container's top edge to the top edge of `child`, one of its children.

@@ -125,13 +125,11 @@ TEST_F(AudioSourceTest, ConsoleSeesWhatASourcePlayed) {
     engine::AudioSource& fx = source("FX");
     fx.setClip(clip("sounds/a.wav", 1.0));
     fx.play();
-    engine::Fields fields;
-    fx.describe(fields);
     struct : engine::SaveContext {
         void writeObject(const engine::Object*, engine::Json& out) const override { out = nullptr; }
     } noObjects;
     engine::Json played;
-    fields.field("played")->write(played, noObjects);
+    engine::AudioSource::fields().field("played")->write(fx, played, noObjects);
     EXPECT_EQ(played, engine::Json::parse(R"([{"source": "Room/FX", "clip": "sounds/a.wav", "time": 0.0}])"));
 }
 

@@ -24,15 +24,13 @@ class PathWriter : public engine::SaveContext {
 };
 
 Json fieldValue(engine::Component& component, const std::string& name) {
-    engine::Fields fields;
-    component.describe(fields);
-    const engine::Fields::Field* field = fields.field(name);
+    const engine::FieldTable::Field* field = component.fieldTable().field(name);
     if (!field) {
         ADD_FAILURE() << "no field " << name;
         return nullptr;
     }
     Json out;
-    field->write(out, PathWriter());
+    field->write(component, out, PathWriter());
     return out;
 }
 

@@ -14,14 +14,17 @@
 class SignalReceiver : public engine::Component {
     ENGINE_COMPONENT(SignalReceiver)
   public:
-    void describe(engine::Fields& fields) override {
-        fields.add("level", level);
-        fields.add("count", count);
-        fields.add("offset", offset);
-        fields.add("label", label);
-        fields.computed<int>("calls", [this] { return static_cast<int>(calls.size()); });
-        fields.op("Hit", [this] { calls.push_back("Hit"); });
-        fields.opText("Say", [this](const std::string& text) { calls.push_back(text); });
+    static const engine::FieldTable& fields() {
+        static const engine::FieldTable table =
+            engine::FieldTable::of<SignalReceiver>()
+                .add("level", &SignalReceiver::level)
+                .add("count", &SignalReceiver::count)
+                .add("offset", &SignalReceiver::offset)
+                .add("label", &SignalReceiver::label)
+                .computed("calls", [](const SignalReceiver& r) { return static_cast<int>(r.calls.size()); })
+                .op("Hit", [](SignalReceiver& r) { r.calls.push_back("Hit"); })
+                .op("Say", [](SignalReceiver& r, const std::string& text) { r.calls.push_back(text); });
+        return table;
     }
 
     float level = 0.0f;

@@ -294,14 +294,12 @@ TEST_F(TimelinePlayerTest, PlayOnAwakePlaysTheHeldTimelineAtTheStartStep) {
     EXPECT_FLOAT_EQ(engine_->findByPath("Asleep")->transform().localScale(), 1.0f);
 
     // What the console shows.
-    engine::Fields fields;
-    awake->describe(fields);
     struct : engine::SaveContext {
         void writeObject(const engine::Object*, engine::Json& out) const override { out = nullptr; }
     } noObjects;
     engine::Json shown = engine::Json::object();
     for (const char* name : {"playableAsset", "playOnAwake", "time", "state"}) {
-        fields.field(name)->write(shown[name], noObjects);
+        engine::TimelinePlayer::fields().field(name)->write(*awake, shown[name], noObjects);
     }
     EXPECT_EQ(shown["playableAsset"], "timelines/wave.json");
     EXPECT_EQ(shown["state"], "playing");

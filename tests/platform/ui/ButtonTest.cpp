@@ -15,8 +15,10 @@ namespace {
 class SceneSwitch : public engine::Component {
     ENGINE_COMPONENT(SceneSwitch)
   public:
-    void describe(engine::Fields& fields) override {
-        fields.opText("Load", [this](const std::string& scene) { engine().loadScene(scene); });
+    static const engine::FieldTable& fields() {
+        static const engine::FieldTable table = engine::FieldTable::of<SceneSwitch>().op(
+            "Load", [](SceneSwitch& s, const std::string& scene) { s.engine().loadScene(scene); });
+        return table;
     }
 };
 
