@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace testing_support {
@@ -12,6 +13,12 @@ TempDir::TempDir() {
             ("toyring-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
+}
+
+void TempDir::write(std::string_view relative, std::string_view text) const {
+    const std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 TempDir::~TempDir() {

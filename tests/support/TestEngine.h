@@ -18,6 +18,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    // Writes `text` to the file at `relative` below the folder, making the folders on the way.
+    void write(std::string_view relative, std::string_view text) const;
 
   private:
     std::filesystem::path path_;
