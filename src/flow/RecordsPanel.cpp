@@ -11,11 +11,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UiRect.h"
 
-void RecordsPanel::describe(engine::Fields& f) {
-    f.add("gameController", gameController);
-    f.add("countsText", countsText);
-    f.add("bars", bars);
-    f.add("barHeight", barHeight);
+const engine::FieldTable& RecordsPanel::fields() {
+    static const engine::FieldTable table = engine::FieldTable::of<RecordsPanel>()
+                                                .add("gameController", &RecordsPanel::gameController)
+                                                .add("countsText", &RecordsPanel::countsText)
+                                                .add("bars", &RecordsPanel::bars)
+                                                .add("barHeight", &RecordsPanel::barHeight);
+    return table;
 }
 
 void RecordsPanel::lateUpdate() {

@@ -22,7 +22,7 @@ class ToyStatistics;
 class RecordsPanel : public engine::Component {
     ENGINE_COMPONENT(RecordsPanel)
   public:
-    void describe(engine::Fields& f) override;
+    static const engine::FieldTable& fields();
     void lateUpdate() override;
 
     engine::Ref<GameController> gameController;
