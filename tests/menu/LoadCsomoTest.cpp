@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "MenuRoom.h"
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Canvas.h"
@@ -209,6 +212,61 @@ TEST(LoadCsomo, ARefusedToyOrSceneKeepsTheRoomTheToyInPlayAndTheStoredToy) {
         room.step();
         EXPECT_NE(room.object("zebra"), nullptr);
         EXPECT_EQ(room.toyCount(), 1);
+    }
+}
+
+// Every material the toy's renderers draw with, as they stand right after the load.
+std::vector<std::weak_ptr<engine::Material>> materialsOf(const engine::Object& toy) {
+    std::vector<std::weak_ptr<engine::Material>> out;
+    std::vector<const engine::Object*> todo{&toy};
+    while (!todo.empty()) {
+        const engine::Object* object = todo.back();
+        todo.pop_back();
+        if (const auto* renderer = object->getComponent<engine::Renderer>();
+            renderer && renderer->sharedMaterial()) {
+            out.push_back(renderer->sharedMaterial());
+        }
+        for (const auto& child : object->children()) {
+            todo.push_back(child.get());
+        }
+    }
+    return out;
+}
+
+TEST(LoadCsomo, WhatAToyUsedIsFreedOnceItGoesRoundAfterRound) {
+    MenuRoom room;
+    const char* const toys[] = {"giraffe", "zebra", "lion", "elephant"};
+    // Each toy with a material of its own, so that what one toy used can be told from the next's.
+    for (const char* toy : toys) {
+        const std::string material = std::string("materials/menu_fixture/") + toy + ".json";
+        room.assets().write(material, R"({"colors": {"_BaseColor": "#102030"}})");
+        std::string model = spoiled(room, toy, "", "");
+        for (std::size_t at = model.find("materials/menu_fixture/plain.json"); at != std::string::npos;
+             at = model.find("materials/menu_fixture/plain.json", at)) {
+            model.replace(at, std::strlen("materials/menu_fixture/plain.json"), material);
+        }
+        room.assets().write(std::string("Jatekok/") + toy + ".json", model);
+    }
+    room.open();
+    std::vector<std::weak_ptr<engine::Material>> previous = materialsOf(*room.object("elephant"));
+    ASSERT_FALSE(previous.empty());
+    for (int round = 0; round < 2; ++round) {
+        for (const char* toy : toys) {
+            SCOPED_TRACE(std::string(toy) + ", round " + std::to_string(round + 1));
+            room.menu().LoadCsomo(toy);
+            ASSERT_NE(room.object(toy), nullptr);
+            const std::vector<std::weak_ptr<engine::Material>> current = materialsOf(*room.object(toy));
+            ASSERT_FALSE(current.empty());
+            EXPECT_EQ(current.front().lock()->assetPath(),
+                      std::string("materials/menu_fixture/") + toy + ".json");
+            room.stepFor(0.1f);
+            ASSERT_TRUE(room.menu().loadpossible);
+            // The toy that went took its materials with it: no cache keeps them.
+            for (const auto& material : previous) {
+                EXPECT_TRUE(material.expired());
+            }
+            previous = current;
+        }
     }
 }
 

@@ -66,16 +66,22 @@ class Engine {
     }
 
     // An authored asset (material, texture, timeline, clip ...) at a path under the assets root,
-    // loaded once with `T::load(Engine&, path)` and shared. Null when it cannot be loaded (logged);
+    // loaded with `T::load(Engine&, path)` and shared for as long as anything holds it. The cache
+    // keeps no asset alive by itself: what the toys and pictures visited earlier used is freed once
+    // they are gone, and loaded again when they come back. Null when it cannot be loaded (logged);
     // failures are not remembered, so a file fixed meanwhile loads on the next call.
     template <class T>
     std::shared_ptr<T> loadAsset(const std::string& path) {
         auto& cache = assets_[std::type_index(typeid(T))];
         if (auto it = cache.find(path); it != cache.end()) {
-            return std::static_pointer_cast<T>(it->second);
+            if (std::shared_ptr<void> held = it->second.lock()) {
+                return std::static_pointer_cast<T>(held);
+            }
         }
         std::shared_ptr<T> asset = T::load(*this, path);
         if (asset) {
+            // A freed asset's entry still pins the memory that make_shared gave it.
+            std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
             cache[path] = asset;
         }
         return asset;
@@ -163,7 +169,7 @@ class Engine {
     std::unique_ptr<Preferences> prefs_;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> assets_;
+    std::unordered_map<std::type_index, std::unordered_map<std::string, std::weak_ptr<void>>> assets_;
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<Component*> components_;    // live components, in creation order
     std::vector<Component*> awakePending_;  // created during a load

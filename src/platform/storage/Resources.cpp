@@ -95,7 +95,9 @@ std::optional<std::filesystem::path> Resources::resolveAsset(std::string_view re
 
 std::shared_ptr<const nlohmann::json> Resources::loadJson(std::string_view relativePath) {
     if (auto cached = jsonCache_.find(relativePath); cached != jsonCache_.end()) {
-        return cached->second;
+        if (auto held = cached->second.lock()) {
+            return held;
+        }
     }
     const std::optional<std::filesystem::path> path = resolveAsset(relativePath);
     if (!path) {
@@ -118,7 +120,8 @@ std::shared_ptr<const nlohmann::json> Resources::loadJson(std::string_view relat
         log_.error("cannot parse " + path->string() + ": " + escapedForLog(error.what()));
         return nullptr;
     }
-    jsonCache_.emplace(std::string(relativePath), json);
+    std::erase_if(jsonCache_, [](const auto& entry) { return entry.second.expired(); });
+    jsonCache_[std::string(relativePath)] = json;
     return json;
 }
 

@@ -38,7 +38,8 @@ class Resources {
     // empty, "." or ".." ("a//b", "a/./b", "../b", "a/").
     std::optional<std::filesystem::path> resolveAsset(std::string_view relativePath) const;
 
-    // The JSON file at an authored path, parsed on first use and shared from then on. A refused path, a
+    // The JSON file at an authored path, parsed when first asked for and shared for as long as anything
+    // holds it; once nothing does, it is freed and the next call reads the file again. A refused path, a
     // missing file or a parse error (logged with the file and the parser's position) gives null; failures
     // are not cached, so a file fixed meanwhile is read on the next call.
     std::shared_ptr<const nlohmann::json> loadJson(std::string_view relativePath);
@@ -47,7 +48,7 @@ class Resources {
     Files& files_;
     Log& log_;
     std::filesystem::path root_;
-    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> jsonCache_;
+    std::map<std::string, std::weak_ptr<const nlohmann::json>, std::less<>> jsonCache_;
 };
 
 }  // namespace engine

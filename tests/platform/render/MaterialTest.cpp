@@ -89,6 +89,25 @@ TEST_F(MaterialTest, LoadsAnAuthoredMaterialOnceWithItsPicture) {
     EXPECT_EQ(engine_->loadAsset<Texture>("textures/arrow.png"), arrow);
 }
 
+TEST_F(MaterialTest, AMaterialAndItsPictureAreFreedOnceNothingHoldsThem) {
+    writePicture("textures/arrow.png", 1, 1, {255, 0, 0, 255});
+    write("materials/arrow.json",
+          R"({"colors": {"_BaseColor": "#FF0000"}, "textures": {"_BaseMap": "textures/arrow.png"}})");
+    auto material = engine_->loadAsset<Material>("materials/arrow.json");
+    ASSERT_NE(material, nullptr) << errors();
+    const std::weak_ptr<Material> weakMaterial = material;
+    const std::weak_ptr<Texture> weakPicture = material->texture("_BaseMap");
+    material.reset();
+    EXPECT_TRUE(weakMaterial.expired());
+    EXPECT_TRUE(weakPicture.expired());
+
+    // Asked for again, it is read anew from its file.
+    write("materials/arrow.json", R"({"colors": {"_BaseColor": "#0000FF"}})");
+    material = engine_->loadAsset<Material>("materials/arrow.json");
+    ASSERT_NE(material, nullptr) << errors();
+    EXPECT_EQ(material->color("_BaseColor"), Color(0, 0, 1, 1));
+}
+
 TEST_F(MaterialTest, AnEmptyFileIsAPlainOpaqueWhiteMaterial) {
     write("materials/plain.json", "{}");
     const auto material = engine_->loadAsset<Material>("materials/plain.json");

@@ -105,6 +105,17 @@ TEST_F(ResourcesTest, LoadsAJsonFileOnceAndSharesIt) {
     EXPECT_TRUE(log.take().empty());
 }
 
+TEST_F(ResourcesTest, AJsonFileNothingHoldsIsFreedAndReadAgain) {
+    writeFile(dir / "bar.json", R"({"a": 1})");
+    std::weak_ptr<const nlohmann::json> weak = resources.loadJson("bar.json");
+    EXPECT_TRUE(weak.expired());
+
+    writeFile(dir / "bar.json", R"({"a": 2})");
+    const auto reread = resources.loadJson("bar.json");
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ((*reread)["a"], 2);
+}
+
 TEST_F(ResourcesTest, AMissingJsonFileIsLoggedWithItsPath) {
     EXPECT_EQ(resources.loadJson("scenes/Nowhere.json"), nullptr);
     EXPECT_TRUE(hasErrorWith(log.take(), {(dir / "scenes/Nowhere.json").string()}));
