@@ -23,6 +23,11 @@ class Log;
 // A refused name or path is logged, naming it, and gives nullopt.
 class Resources {
   public:
+    // Lists and objects in a JSON file nest at most this deep. The deepest authored file has about 14
+    // levels, a scene's objects at their own cap about 130; much deeper values could exhaust the stack
+    // of the recursive walks over parsed values (copies, comparisons, error messages that quote them).
+    static constexpr std::size_t kMaxJsonDepth = 256;
+
     Resources(Files& files, Log& log) : files_(files), log_(log) {}
 
     // Changing the root forgets every cached file.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
@@ -252,7 +253,7 @@ TEST_F(SceneLoaderTest, AToyWhosePiecesShareANameIsRefused) {
     EXPECT_TRUE(engine_->roots().empty());
 }
 
-TEST_F(SceneLoaderTest, NestingIsCappedWithoutExhaustingTheStack) {
+TEST_F(SceneLoaderTest, ObjectsNestUpToTheirCap) {
     const std::size_t cap = engine::SceneLoader::kMaxDepth;
     write("scenes/Deepest.json", nestedScene(cap));
     ASSERT_TRUE(engine_->loadScene("Deepest"));
@@ -262,32 +263,51 @@ TEST_F(SceneLoaderTest, NestingIsCappedWithoutExhaustingTheStack) {
     }
     EXPECT_NE(engine_->findByPath(path), nullptr);
 
+    write("scenes/Deeper.json", nestedScene(cap + 1));
+    EXPECT_FALSE(engine_->loadScene("Deeper"));
+    const std::string error = lastError();
+    EXPECT_EQ(error.rfind("scenes/Deeper.json: objects[0] 'L1'/children[0] 'L2'", 0), 0u) << error;
+    EXPECT_NE(error.find("/children[0] 'L" + std::to_string(cap) + "': objects nest deeper than " +
+                         std::to_string(cap) + " levels"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(engine_->findByPath(path), nullptr);
+}
+
+TEST_F(SceneLoaderTest, FilesNestedTensOfThousandsDeepAreRefusedWithoutExhaustingTheStack) {
     write("scenes/Room.json", R"({"objects": [{"name": "Room"}]})");
     ASSERT_TRUE(engine_->loadScene("Room"));
-    const std::string capMessage = "objects nest deeper than " + std::to_string(cap) + " levels";
-    const struct {
-        std::string text;
-        std::string error;
-    } refused[] = {
-        {nestedScene(cap + 1), "/children[0] 'L" + std::to_string(cap) + "': " + capMessage},
-        {nestedScene(50000), capMessage},
-        // A deep value where a field expects a text is refused by its type, not walked.
-        {nestedScene(3, R"(, "components": [{"type": "Recorder", "label": )" + std::string(50000, '[') +
-                            std::string(50000, ']') + "}]"),
-         "field 'label': "},
+    const std::string deepList = std::string(50000, '[') + std::string(50000, ']');
+    const std::string refused[] = {
+        nestedScene(50000),
+        // Deep values in fields: refused before any field would quote or copy them.
+        nestedScene(3, R"(, "components": [{"type": "Renderer", "mesh": {"shape": "box", "size": )" +
+                           deepList + "}}]"),
+        nestedScene(3, R"(, "components": [{"type": "Recorder", "label": )" + deepList + "}]"),
     };
     for (std::size_t i = 0; i < std::size(refused); ++i) {
-        const auto& c = refused[i];
-        SCOPED_TRACE(c.error);
+        SCOPED_TRACE(i);
         const std::string name = "Deep" + std::to_string(i);
-        write("scenes/" + name + ".json", c.text);
+        write("scenes/" + name + ".json", refused[i]);
         EXPECT_FALSE(engine_->loadScene(name));
         const std::string error = lastError();
-        EXPECT_EQ(error.rfind("scenes/" + name + ".json: objects[0] 'L1'/children[0] 'L2'", 0), 0u)
-            << error.substr(0, 200);
-        EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 200);
+        EXPECT_NE(error.find(name + ".json"), std::string::npos) << error;
+        EXPECT_NE(error.find("nest deeper than"), std::string::npos) << error;
         EXPECT_NE(engine_->findByPath("Room"), nullptr);
     }
+
+    // The same depth handed to the loader as parsed JSON, as a copy made in memory could be: the
+    // builder walks it without recursion and stops at the cap.
+    engine::Json inner = {{"name", "L50000"}};
+    for (std::size_t level = 49999; level >= 1; --level) {
+        engine::Json outer = {{"name", "L" + std::to_string(level)}, {"children", engine::Json::array()}};
+        outer["children"].push_back(std::move(inner));
+        inner = std::move(outer);
+    }
+    engine::Json file = {{"objects", engine::Json::array()}};
+    file["objects"].push_back(std::move(inner));
+    EXPECT_FALSE(engine::SceneLoader(*engine_).stage(file, "scenes/Memory.json").has_value());
+    EXPECT_NE(lastError().find("objects nest deeper than"), std::string::npos);
 }
 
 }  // namespace

@@ -148,6 +148,27 @@ TEST_F(ResourcesTest, EveryErrorOfTheParserRefusesTheFileWithOneLine) {
     }
 }
 
+TEST_F(ResourcesTest, NestingIsCappedAndBracketsInTextsDoNotCount) {
+    const std::size_t cap = Resources::kMaxJsonDepth;
+    const auto nested = [](std::size_t depth, const std::string& inside) {
+        return std::string(depth, '[') + inside + std::string(depth, ']');
+    };
+    const std::string brackets = "\"[[[{{{\\\"[[[\"";  // one text holding brackets and an escaped quote
+    writeFile(dir / "deepest.json", nested(cap, brackets));
+    ASSERT_NE(resources.loadJson("deepest.json"), nullptr);
+    EXPECT_TRUE(log.take().empty());
+
+    for (const std::size_t depth : {cap + 1, std::size_t{100000}}) {
+        SCOPED_TRACE(depth);
+        writeFile(dir / "deeper.json", nested(depth, ""));
+        EXPECT_EQ(resources.loadJson("deeper.json"), nullptr);
+        const auto lines = log.take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_TRUE(hasErrorWith(lines, {(dir / "deeper.json").string(), "byte " + std::to_string(cap + 1),
+                                         "nest deeper than " + std::to_string(cap) + " levels"}));
+    }
+}
+
 TEST_F(ResourcesTest, ARefusedPathLoadsNothing) {
     EXPECT_EQ(resources.loadJson("../outside.json"), nullptr);
     EXPECT_TRUE(hasErrorWith(log.take(), {"\"../outside.json\""}));
