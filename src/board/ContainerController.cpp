@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "board/MaterialChange.h"
+#include "board/PuzzleFlow.h"
 #include "board/Selectobject.h"
 #include "board/ellenorzosavcontroller.h"
 #include "data/PreferenceKeys.h"
-#include "flow/GameController.h"
-#include "flow/TimeText.h"
+#include "data/TimeText.h"
 #include "platform/core/AssetField.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Preferences.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kColorProperty = "_BaseColor";
 // Start and target points nearer than this leave the flight's scale rule without a measure.
 constexpr float kMinScaleDistance = 1e-5f;
 
@@ -98,11 +98,11 @@ bool ContainerController::fail(const std::string& what) {
 }
 
 bool ContainerController::registerWithController() {
-    Game_controller = engine::refTo(engine().find<GameController>());
+    Game_controller = engine::refTo(engine().find<PuzzleFlow>());
     if (!Game_controller) {
         return fail("the room has no puzzle controller (GameController)");
     }
-    Game_controller->_container = engine::refTo(this);
+    Game_controller->boardStarted(*this);
     return true;
 }
 
@@ -129,7 +129,7 @@ void ContainerController::NewContainer() {
     // board. The menu waits for a board to start before it loads the next toy, so it is told that
     // this one has, or it would stay locked on it.
     if (kirakottJatek) {
-        if (GameController* controller = engine().find<GameController>()) {
+        if (PuzzleFlow* controller = engine().find<PuzzleFlow>()) {
             controller->allowToyLoads();
         }
         return;
@@ -172,7 +172,7 @@ void ContainerController::JatekStart() {
     }
 
     // 10. The cameras look at this toy.
-    Game_controller->SecondFocus = SecondFocus;
+    Game_controller->focusOn(SecondFocus);
     Game_controller->CameraClear();
 
     // 11.-12. The scatter.
@@ -187,7 +187,7 @@ void ContainerController::JatekStart() {
 
     // 13. The controller learns the last turn.
     maxturn = n - 1;
-    Game_controller->maxTurn = maxturn;
+    Game_controller->setLastTurn(maxturn);
 
     // 14. Show model piece 0 as wanted.
     if (atlatszoMaterial.empty() || !atlatszoMaterial.front()) {
@@ -198,17 +198,13 @@ void ContainerController::JatekStart() {
 }
 
 void ContainerController::writeStarLabels() {
-    engine::setText(Game_controller->egyCsillagText, TimeText::number(bronzeTime) + " s");
-    engine::setText(Game_controller->ketCsillagText, TimeText::number(silverTime) + " s");
-    engine::setText(Game_controller->haromCsillagText, TimeText::number(goldTime) + " s");
+    Game_controller->showGradeLimits(bronzeTime, silverTime, goldTime);
 }
 
 void ContainerController::writeBestTimeLabels() {
     const float best = engine().prefs().getFloat(PreferenceKeys::bestTimeKey(MentesName));
     BestTimeTextString = TimeText::bestTimeForm(best);
-    engine::setText(Game_controller->bestTimeOnBoard,
-                    "<color=#9EFFF4>Best Time: <color=#FFFA00>" + BestTimeTextString);
-    engine::setText(Game_controller->BestTimeText, "Best time: " + BestTimeTextString);
+    Game_controller->showBestTime(BestTimeTextString);
 }
 
 bool ContainerController::collectModelPieces() {
@@ -368,7 +364,7 @@ void ContainerController::secondMrendSetUp() {
         return;
     }
     engine::Object& wanted = *eredetiJatekDarabok[static_cast<std::size_t>(turn)];
-    setLayerWithDetails(wanted, kHighlightLayer);
+    setLayerWithDetails(wanted, engine::DrawList::kOverlayLayer);
     for (const auto& detail : wanted.children()) {
         if (auto* renderer = detail->getComponent<engine::Renderer>()) {
             secondMrends.push_back(engine::refTo(renderer));
@@ -383,12 +379,12 @@ void ContainerController::colourPulse() {
     const float p = engine::pingPong(ColorSpeed * engine().time().time, 1.0f);
     const engine::Color c = startColor + (endColor - startColor) * p;
     if (auto material = actualMeshColor->material()) {
-        material->setColor(kColorProperty, c);
+        material->setColor(engine::Material::kBaseColor, c);
     }
     for (const auto& detail : secondMrends) {
         if (detail) {
             if (auto material = detail->material()) {
-                material->setColor(kColorProperty, c);
+                material->setColor(engine::Material::kBaseColor, c);
             }
         }
     }
@@ -418,7 +414,7 @@ void ContainerController::Boxolas(int idt) {
     // report stops the clock, and starting it afterwards would leave a finished toy's clock running.
     if (!firstTouch) {
         if (Game_controller) {
-            Game_controller->TimeStart = true;
+            Game_controller->startClock();
         }
         firstTouch = true;
     }
@@ -580,7 +576,7 @@ void ContainerController::ClearContainer() {
     // 2.-5. Labels, the new attempt and the cameras, as for a new puzzle.
     writeStarLabels();
     Game_controller->ujkor();
-    Game_controller->SecondFocus = SecondFocus;
+    Game_controller->focusOn(SecondFocus);
     Game_controller->CameraClear();
     writeBestTimeLabels();
 

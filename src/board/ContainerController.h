@@ -18,7 +18,7 @@ class Timeline;
 class TimelinePlayer;
 }  // namespace engine
 
-class GameController;
+class PuzzleFlow;
 class ellenorzosavcontroller;
 
 // The board of one toy: its model pieces and their free-standing copies on the piece ring, the
@@ -33,7 +33,6 @@ class ContainerController : public engine::Component {
     static constexpr int kNoRightFlight = 900;    // oldTurn while no right flight is under way
     static constexpr float kClearDelay = 0.4f;    // seconds from a right send to clearing `send`
     static constexpr float kReturnSpeed = 50.0f;  // units per second, relative to the ring
-    static constexpr const char* kHighlightLayer = "2DElem";
     static constexpr const char* kDefaultLayer = "Default";
 
     static const engine::FieldTable& fields();
@@ -98,7 +97,7 @@ class ContainerController : public engine::Component {
     float lokesSpeed = 0.0f;         // flight speed, units per second ("push speed")
     std::vector<engine::Ref<engine::TimelinePlayer>> _director;  // model piece i's timeline player
     std::shared_ptr<engine::Timeline> popUp;  // played on a model piece when its piece is fitted
-    engine::Ref<GameController> Game_controller;
+    engine::Ref<PuzzleFlow> Game_controller;
     bool kirakottJatek = false;  // an authored, assembled toy: no puzzle starts
     bool firstTouch = false;     // a piece has been sent, so the clock was started
     std::string BestTimeTextString;

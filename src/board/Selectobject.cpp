@@ -3,8 +3,8 @@
 #include <string>
 
 #include "board/ContainerController.h"
+#include "board/PuzzleFlow.h"
 #include "board/ellenorzosavcontroller.h"
-#include "flow/GameController.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
 
@@ -38,7 +38,7 @@ void Selectobject::onTriggerExit(engine::Collider& other) {
 void Selectobject::checkBarContact(bool inBar) {
     // While a send runs the controller holds `idcheck` off, so the piece being sent stays chosen
     // even as it leaves the bar. Entering and leaving alike make this piece the board's `id`.
-    if (container && gamcontroller && gamcontroller->idcheck) {
+    if (container && gamcontroller && gamcontroller->pieceChoiceOpen()) {
         container->id = idNumber;
     }
     if (ellSav) {

@@ -4,7 +4,7 @@
 #include "platform/core/Ref.h"
 
 class ContainerController;
-class GameController;
+class PuzzleFlow;
 class ellenorzosavcontroller;
 
 // Sits on every ring piece (added by the board's set-up) and reports the piece's contacts with the
@@ -21,7 +21,7 @@ class Selectobject : public engine::Component {
 
     engine::Ref<ContainerController> container;
     engine::Ref<ellenorzosavcontroller> ellSav;  // the check bar
-    engine::Ref<GameController> gamcontroller;
+    engine::Ref<PuzzleFlow> gamcontroller;
     int idNumber = 0;  // this ring piece's index
 
   private:

@@ -36,14 +36,14 @@ void ellenorzosavcontroller::update() {
         return;
     }
     if (savbe) {
-        mymat->setTexture(kTextureProperty, nyilTex);
+        mymat->setTexture(engine::Material::kBaseMap, nyilTex);
         yy += speed * engine().time().deltaTime;
         mrend->setMaterial(mymat);
         // The arrow runs along the texture's second axis.
-        mymat->setTextureOffset(kTextureProperty, {0.0f, -yy});
+        mymat->setTextureOffset(engine::Material::kBaseMap, {0.0f, -yy});
     } else {
         mrend->setMaterial(secondMat);
-        mymat->setTexture(kTextureProperty, defaultTex);
-        mymat->setTextureOffset(kTextureProperty, {0.0f, 0.0f});
+        mymat->setTexture(engine::Material::kBaseMap, defaultTex);
+        mymat->setTextureOffset(engine::Material::kBaseMap, {0.0f, 0.0f});
     }
 }

@@ -16,8 +16,6 @@ class Texture;
 class ellenorzosavcontroller : public engine::Component {
     ENGINE_COMPONENT(ellenorzosavcontroller)
   public:
-    static constexpr const char* kTextureProperty = "_BaseMap";
-
     static const engine::FieldTable& fields();
     void start() override;
     void update() override;  // the look step

@@ -29,6 +29,8 @@ class DataManager : public engine::Component {
     // The engine's data manager: the first one created that is still alive, since every later one
     // removes itself when it is created. Null when there is none.
     static DataManager* instance(const engine::Engine& engine);
+    // The save file's name in the persistent data folder; its presence tells a later start from the first.
+    static constexpr const char* kSaveFile = "player.txt";
 
     // The live record; every Load replaces it, so hold it only for as long as it is read.
     std::shared_ptr<PlayerData> data = std::make_shared<PlayerData>();
@@ -71,7 +73,7 @@ class DataManager : public engine::Component {
     void copyToy(const FishingKnots& defaults, std::size_t category, std::size_t index);
     void trimThreePieceToys(const FishingKnots& defaults);
 
-    const std::string file = "player.txt";
+    const std::string file = kSaveFile;
     std::optional<std::int32_t> key;  // none when the settings do not give one: nothing is saved or loaded
     // The last save text that could not be written, and the store's change count at the time; none
     // once a save is written.

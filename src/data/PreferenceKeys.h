@@ -57,4 +57,9 @@ class PreferenceKeys {
     static constexpr std::string_view kBronze = "bronze";
     static constexpr std::string_view kSilver = "silver";
     static constexpr std::string_view kGold = "gold";
+    // Grades by rank, 0 none to 3 gold, so that "already holds this grade or a better one" is one
+    // comparison. Any other stored text ranks as none and so never keeps a grade from being stored.
+    static constexpr int gradeRank(std::string_view grade) {
+        return grade == kGold ? 3 : grade == kSilver ? 2 : grade == kBronze ? 1 : 0;
+    }
 };

@@ -5,9 +5,10 @@
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
 #include "data/PreferenceKeys.h"
+#include "data/SceneTags.h"
+#include "data/TimeText.h"
 #include "data/ToyStatistics.h"
-#include "flow/TimeText.h"
-#include "menu/KnotMenuControl.h"
+#include "flow/ToyMenu.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetField.h"
@@ -56,6 +57,7 @@ constexpr std::size_t kDetailsCloseTimeline = 8;
 constexpr const char* kBoardTimePrefix = "<color=#9EFFF4>Time: ";
 constexpr const char* kBoardBestPrefix = "<color=#9EFFF4>Best Time: <color=#FFFA00>";
 constexpr const char* kNewBestPrefix = "Best Time: ";
+constexpr const char* kStoredBestPrefix = "Best time: ";  // as the board's start writes it
 
 // The free look orbits the toy's front and one side, never round to its back.
 constexpr float kMinYturn = -30.0f;
@@ -65,18 +67,6 @@ constexpr float kMaxYturn = 90.0f;
 constexpr glm::vec3 kEmojiPosition{-12.6f, 15.9f, -14.0f};
 constexpr float kEmojiScale = 10.0f;
 constexpr float kEmojiLifetime = 5.0f;
-
-// Grades by rank, 0 none to 3 gold, so that "already holds this grade or a better one" is one
-// comparison. Any other stored text ranks as none and so never keeps a grade from being stored.
-int gradeRank(std::string_view grade) {
-    if (grade == PreferenceKeys::kGold) {
-        return 3;
-    }
-    if (grade == PreferenceKeys::kSilver) {
-        return 2;
-    }
-    return grade == PreferenceKeys::kBronze ? 1 : 0;
-}
 
 void setCameraActive(const engine::Ref<engine::VirtualCamera>& camera, bool active) {
     if (camera) {
@@ -428,7 +418,7 @@ void GameController::Restart() {
 
     // 2. The old copy goes at the end of this frame, and a send still under way goes with it:
     // its piece index and the frozen check bar belong to the old copy and must not reach the new.
-    if (engine::Object* toy = engine().findWithTag(KnotMenuControl::kToyTag)) {
+    if (engine::Object* toy = engine().findWithTag(SceneTags::kToy)) {
         engine().destroy(*toy);
     }
     abandonSend();
@@ -455,9 +445,24 @@ void GameController::Restart() {
     CameraClear();
 }
 
+void GameController::boardStarted(ContainerController& board) {
+    _container = engine::refTo(&board);
+}
+
+void GameController::showGradeLimits(float bronze, float silver, float gold) {
+    engine::setText(egyCsillagText, TimeText::number(bronze) + " s");
+    engine::setText(ketCsillagText, TimeText::number(silver) + " s");
+    engine::setText(haromCsillagText, TimeText::number(gold) + " s");
+}
+
+void GameController::showBestTime(const std::string& bestTime) {
+    engine::setText(bestTimeOnBoard, kBoardBestPrefix + bestTime);
+    engine::setText(BestTimeText, kStoredBestPrefix + bestTime);
+}
+
 void GameController::allowToyLoads() {
     if (knotmenuController) {
-        knotmenuController->loadpossible = true;
+        knotmenuController->allowToyLoads();
     }
 }
 
@@ -544,7 +549,7 @@ void GameController::osztalyzas() {
             continue;
         }
         // The grade read at the start of the attempt decides, so a slower attempt never lowers it.
-        if (gradeRank(osztalyzat) < gradeRank(grade.name)) {
+        if (PreferenceKeys::gradeRank(osztalyzat) < PreferenceKeys::gradeRank(grade.name)) {
             engine().prefs().setString(PreferenceKeys::osztalyzatKey(board->MentesName), grade.name);
         }
         playTimeline(osztalyzasDirektor.get(), "osztalyzasDirektor", grade.timeline, false);
@@ -685,7 +690,7 @@ void GameController::detailsButtonReset() {
 
     // 2.
     if (knotmenuController) {
-        engine::setActive(knotmenuController->detailsButton, false);
+        knotmenuController->hideDetailsControl();
     }
 
     // 3.

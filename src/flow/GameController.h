@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "board/PuzzleFlow.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -22,15 +22,16 @@ class VirtualCamera;
 }  // namespace engine
 
 class ContainerController;
-class KnotMenuControl;
+class ToyMenu;
 class ellenorzosavcontroller;
 
 // The room's one puzzle controller. It owns the clock of an attempt, accepts and paces the player's
 // sends, answers the board's reports (turn done, piece fitted, wrong piece), runs the finish, starts
 // a new attempt whenever a board starts, restarts a toy and quits the app.
 //
-// Fields are public because the board and the menu set them directly, as the scene does.
-class GameController : public engine::Component {
+// The board reaches it as a PuzzleFlow. Fields are public because the menu sets them directly, as
+// the scene does.
+class GameController : public PuzzleFlow {
     ENGINE_COMPONENT(GameController)
   public:
     static const engine::FieldTable& fields();
@@ -38,35 +39,44 @@ class GameController : public engine::Component {
     void update() override;
 
     // --- the flow ------------------------------------------------------------------------------
-    void Boxolas();                  // send the piece standing in the check bar
-    void Csusztatas(int idt);        // the sending sequence: hand piece idt to the board, then re-arm
-    void TurnisDone(int turn);       // the board accepted the right piece for `turn`
-    void AnimationIsDone(int turn);  // piece `turn` has been fitted into the model
-    void Fault();                    // a wrong piece reached the model and is refused
-    void Finish();                   // the last piece was sent: stop the clock, present the result
-    void ujkor();                    // new attempt: a board has just started
-    void Restart();                  // rebuild the loaded toy from scratch
+    void Boxolas();                      // send the piece standing in the check bar
+    void Csusztatas(int idt);            // the sending sequence: hand piece idt to the board, then re-arm
+    void TurnisDone(int turn) override;  // the board accepted the right piece for `turn`
+    void AnimationIsDone(int turn) override;  // piece `turn` has been fitted into the model
+    void Fault() override;                    // a wrong piece reached the model and is refused
+    void Finish();                            // the last piece was sent: stop the clock, present the result
+    void ujkor() override;                    // new attempt: a board has just started
+    void Restart();                           // rebuild the loaded toy from scratch
     // Drops a send still under way, for a toy that is about to be replaced (restart, another toy).
     void abandonSend();
     // The toy just loaded has started, with or without a puzzle: the menu may load the next one.
-    void allowToyLoads();
+    void allowToyLoads() override;
     void kilepes();  // quit the app
+
+    // --- what a board tells it -----------------------------------------------------------------
+    void boardStarted(ContainerController& board) override;
+    void showGradeLimits(float bronze, float silver, float gold) override;
+    void showBestTime(const std::string& bestTime) override;
+    void focusOn(const engine::Ref<engine::Object>& focus) override { SecondFocus = focus; }
+    void setLastTurn(int lastTurn) override { maxTurn = lastTurn; }
+    bool pieceChoiceOpen() const override { return idcheck; }
+    void startClock() override { TimeStart = true; }
 
     // --- best time and grade ---------------------------------------------------------------------
     void TimeTable();   // best-time step of the finish
     void osztalyzas();  // grading step of the finish
 
     // --- cameras, effects and the details panel -------------------------------------------------
-    void CameraClear();            // the play view, or the free look for a toy already finished
-    void OnlyFreeLookCamera();     // the free-look view alone
-    void CrateHappyEmojis();       // one finish emoji ("create"), called by the finish presentation
-    void detailsButton();          // open or close the details panel
-    void detailsButtonReset();     // close it if open and hide the menu's details control
-    void detailsButImmediately();  // close it if open
+    void CameraClear() override;         // the play view, or the free look for a toy already finished
+    void OnlyFreeLookCamera() override;  // the free-look view alone
+    void CrateHappyEmojis();             // one finish emoji ("create"), called by the finish presentation
+    void detailsButton();                // open or close the details panel
+    void detailsButtonReset();           // close it if open and hide the menu's details control
+    void detailsButImmediately();        // close it if open
 
     // --- flow fields, in their documented order ------------------------------------------------
     engine::Ref<ContainerController> _container;  // board of the loaded toy; set by the board
-    engine::Ref<KnotMenuControl> knotmenuController;
+    engine::Ref<ToyMenu> knotmenuController;
     engine::Ref<ellenorzosavcontroller> ellsav;       // the check bar
     engine::Ref<engine::TimelinePlayer> boxdirector;  // plays anim[0] on every send
     engine::Ref<engine::TimelinePlayer> kalapacs;     // "hammer": replays the timeline it holds

@@ -8,6 +8,7 @@
 #include "data/DataManager.h"
 #include "data/PlayerData.h"
 #include "data/PreferenceKeys.h"
+#include "data/SceneTags.h"
 #include "flow/GameController.h"
 #include "menu/DefaultButtonScript.h"
 #include "menu/LinkSettings.h"
@@ -45,7 +46,6 @@ struct KnotMenuControl::ListState {
 namespace {
 
 // The save file decides between a first start and a later one; the data manager writes it.
-constexpr const char* kSaveFile = "player.txt";
 
 // A list settles only after it has been laid out, so a remembered position is set again a little later.
 constexpr float kScrollSettleDelay = 0.05f;
@@ -149,7 +149,7 @@ void KnotMenuControl::awake() {
 
     // 1. The save file alone tells a later start from the first one.
     engine::Files& files = engine().files();
-    _directory = files.exists(files.persistentDataDir() / kSaveFile);
+    _directory = files.exists(files.persistentDataDir() / DataManager::kSaveFile);
 
     // 2. A returning player is greeted by the start animation, which plays once switched on.
     if (_directory) {
@@ -192,7 +192,7 @@ void KnotMenuControl::start() {
     //    default toy is always shipped, so the player gets a toy and "toys" names it again.
     const std::string first = toy.empty() ? kDefaultToy : toy;
     FirstLoadToy(first);
-    if (!engine().findWithTag(kToyTag) && first != kDefaultToy) {
+    if (!engine().findWithTag(SceneTags::kToy) && first != kDefaultToy) {
         engine().log().warning("KnotMenuControl: the last toy '" + first + "' cannot be loaded; loading '" +
                                kDefaultToy + "' instead");
         FirstLoadToy(kDefaultToy);
@@ -571,7 +571,7 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
     }
 
     // 3. A send still under way belongs to the toy that goes, and must not reach the new one.
-    oldknot = engine::refTo(engine().findWithTag(kToyTag));
+    oldknot = engine::refTo(engine().findWithTag(SceneTags::kToy));
     if (oldknot) {
         engine().destroy(*oldknot);
     }
@@ -592,7 +592,7 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
     // 6., 7. Placed in the frame the old toy goes, so that the room is never without one. A model
     // that carries no toy starts no board, which would never allow a load again.
     engine().place(std::move(*model));
-    loadpossible = engine().findWithTag(kToyTag) == nullptr;
+    loadpossible = engine().findWithTag(SceneTags::kToy) == nullptr;
 
     // 8.
     ShowActualButton();
@@ -740,4 +740,8 @@ void KnotMenuControl::reportSetUpProblems() {
         log.error("KnotMenuControl: categorySprite holds " + std::to_string(categorySprite.size()) +
                   " pictures for " + std::to_string(categoryList->category.size()) + " categories");
     }
+}
+
+void KnotMenuControl::hideDetailsControl() {
+    engine::setActive(detailsButton, false);
 }

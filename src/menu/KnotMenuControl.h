@@ -8,6 +8,7 @@
 
 #include "data/AssetRef.h"
 #include "data/FishingKnots.h"
+#include "flow/ToyMenu.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -31,7 +32,7 @@ class GameController;
 // list, the toy lists with their medals and scroll memory, loading and switching toys, the language and
 // description panels and the links. Its panels move by timelines of the scene; the component starts
 // them, switches objects on and off and fills the list container with copies of button templates.
-class KnotMenuControl : public engine::Component {
+class KnotMenuControl : public ToyMenu {
     ENGINE_COMPONENT(KnotMenuControl)
   public:
     static const engine::FieldTable& fields();
@@ -55,10 +56,13 @@ class KnotMenuControl : public engine::Component {
     void SetScrollPos(float spos);  // the list's position again 0.05 s later, once the list has settled
 
     // --- loading toys ---------------------------------------------------------------------------
-    void SimpleLoadJatek(const std::string& jateknev);  // create the toy ("jatek") of that model name
-    void FirstLoadToy(const std::string& name);         // the toy of the scene start
-    void LoadCsomo(const std::string& name);            // switch to the chosen toy ("csomó": knot)
-    void ImmediatelyBacktoKnots();                      // close the menu at once and show the toy
+    void SimpleLoadJatek(
+        const std::string& jateknev) override;   // create the toy ("jatek") of that model name
+    void FirstLoadToy(const std::string& name);  // the toy of the scene start
+    void LoadCsomo(const std::string& name);     // switch to the chosen toy ("csomó": knot)
+    void ImmediatelyBacktoKnots();               // close the menu at once and show the toy
+    void allowToyLoads() override { loadpossible = true; }
+    void hideDetailsControl() override;
 
     // --- panels and links ---------------------------------------------------------------------
     void LanguagePanelIn();
@@ -76,7 +80,6 @@ class KnotMenuControl : public engine::Component {
     static constexpr const char* kPictureExtension = ".png";
     static constexpr const char* kDefaultToy = "elephant";
     static constexpr const char* kDefaultLanguage = "en";
-    static constexpr const char* kToyTag = "newToy";  // carried by the root of every toy model
 
     // Entries of `anim`, as the scene fills it.
     static constexpr std::size_t kMenuOpen = 0;

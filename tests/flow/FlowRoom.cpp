@@ -1,4 +1,5 @@
 #include "FlowRoom.h"
+#include "data/SceneTags.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ void FlowRoom::markLaterStart() {
 }
 
 KnotMenuControl& FlowRoom::menu() const {
-    return *controller_->knotmenuController;
+    return static_cast<KnotMenuControl&>(*controller_->knotmenuController);
 }
 
 ellenorzosavcontroller& FlowRoom::bar() const {
@@ -85,7 +86,7 @@ std::vector<int> FlowRoom::clipsPlayed() const {
 int FlowRoom::toyCount() const {
     int count = 0;
     for (const auto& root : engine_.get().roots()) {
-        if (root->tag() == KnotMenuControl::kToyTag && !root->destroyed()) {
+        if (root->tag() == SceneTags::kToy && !root->destroyed()) {
             ++count;
         }
     }

@@ -1,4 +1,5 @@
 #include "MenuRoom.h"
+#include "data/SceneTags.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ void MenuRoom::press(const std::string& path) {
 int MenuRoom::toyCount() const {
     int count = 0;
     for (const auto& root : engine_.get().roots()) {
-        count += root->tag() == KnotMenuControl::kToyTag && !root->destroyed();
+        count += root->tag() == SceneTags::kToy && !root->destroyed();
     }
     return count;
 }

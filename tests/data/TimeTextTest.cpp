@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "flow/TimeText.h"
+#include "data/TimeText.h"
 
 namespace {
 

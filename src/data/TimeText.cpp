@@ -1,4 +1,4 @@
-#include "flow/TimeText.h"
+#include "data/TimeText.h"
 
 #include <algorithm>
 #include <cctype>
