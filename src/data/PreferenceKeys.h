@@ -22,7 +22,8 @@ class PreferenceKeys {
     static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
     static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
     static constexpr std::string_view kFpsCounter = "fpsCounter";            // int: 1 shows the frame counter
-    // Read by the scene navigation at its start and written by nothing in the game.
+    // int: the interface colour preset chosen last, and 1 once one was chosen (the scene navigation
+    // re-applies it at its start only then).
     static constexpr std::string_view kGuiColor = "GuiColor";
     static constexpr std::string_view kSave = "Save";
 

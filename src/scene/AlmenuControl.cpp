@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Canvas.h"
 #include "scene/Color255.h"
 
 const engine::FieldTable& AlmenuControl::fields() {
@@ -26,7 +27,9 @@ const engine::FieldTable& AlmenuControl::fields() {
                                                 .op("dayandnight", &AlmenuControl::dayandnight)
                                                 .op("fopanel", &AlmenuControl::fopanel)
                                                 .op("sliderPanel", &AlmenuControl::sliderPanel)
-                                                .op("guiPanel", &AlmenuControl::guiPanel);
+                                                .op("guiPanel", &AlmenuControl::guiPanel)
+                                                .op("open", &AlmenuControl::open)
+                                                .op("close", &AlmenuControl::close);
     return table;
 }
 
@@ -122,6 +125,20 @@ void AlmenuControl::sliderPanel() {
 void AlmenuControl::guiPanel() {
     using S = Show;
     applyLayout("guiPanel", {{S::Off, S::Off, S::On}, {S::Off, S::On, S::Off, S::On, S::Off, S::Off}});
+}
+
+// The sub-menu draws on the canvas of its own object, which the main camera hides at the start.
+void AlmenuControl::open() {
+    if (auto* canvas = getComponent<engine::Canvas>()) {
+        canvas->setEnabled(true);
+    }
+    fopanel();
+}
+
+void AlmenuControl::close() {
+    if (auto* canvas = getComponent<engine::Canvas>()) {
+        canvas->setEnabled(false);
+    }
 }
 
 void AlmenuControl::applyLayout(const char* operation, const PanelLayout& layout) {

@@ -26,6 +26,9 @@ class AlmenuControl : public engine::Component {
     void fopanel();                    // main ("fő") sub-panel
     void sliderPanel();
     void guiPanel();
+    // Shows the sub-menu over the room at its main sub-panel, and hides it again.
+    void open();
+    void close();
 
     // The preset colours, or nothing for a number without one.
     static std::optional<engine::Color> floorPreset(int preset);

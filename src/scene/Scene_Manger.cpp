@@ -38,8 +38,8 @@ std::optional<glm::vec3> Scene_Manger::guiPreset(int preset) {
     return kColors[static_cast<std::size_t>(preset - 1)] / 255.0f;
 }
 
-// Nothing in the game writes these keys yet, so on a real store this restores nothing; it is kept so
-// that a store which does hold them is honoured.
+// The interface colour is the player's choice like the floor and the look, so it is kept: the preset
+// under "GuiColor", with "Save" saying that one was chosen.
 void Scene_Manger::start() {
     engine::Preferences& prefs = engine().prefs();
     GUISzin = prefs.getInt(PreferenceKeys::kGuiColor);
@@ -58,6 +58,8 @@ void Scene_Manger::gui_szin(int preset) {
         }
     }
     GUISzin = preset;
+    engine().prefs().setInt(PreferenceKeys::kGuiColor, preset);
+    engine().prefs().setInt(PreferenceKeys::kSave, 1);
 }
 
 bool Scene_Manger::csomo_betolt(const std::string& sceneName) {

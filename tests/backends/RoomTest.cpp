@@ -65,7 +65,7 @@ class RoomTest : public WindowTest {
 };
 
 TEST_F(RoomTest, ShowsTheCameraBackgroundWhereNothingIsDrawn) {
-    object("BackWall").setActive(false);
+    object("DayDecor").setActive(false);
     object("Floor").setActive(false);
     frames(1);
     const glm::ivec3 background = bytes(game().find<engine::Camera>()->backgroundColor);

@@ -26,7 +26,7 @@ class WindowTest : public testing::Test {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine::WindowOptions options;
-        options.size = kSize;
+        options.size = windowSize();
         options.multisamples = 0;
         options.vsync = false;
         engine::Log log;
@@ -34,8 +34,11 @@ class WindowTest : public testing::Test {
         ASSERT_TRUE(window) << (log.pending().empty() ? "" : log.pending().back().text);
         engine = std::make_unique<testing_support::TestEngine>(assets());
         ASSERT_TRUE(engine::connect(*window, **engine));
-        ASSERT_EQ(window->size(), kSize);
+        ASSERT_EQ(window->size(), windowSize());
     }
+
+    // The size the window opens at; the tests that use kSize keep this one.
+    virtual glm::ivec2 windowSize() const { return kSize; }
 
     // The build's copy of the assets, which holds the font.
     virtual std::filesystem::path assets() const { return TOYRING_BUILD_ASSETS; }

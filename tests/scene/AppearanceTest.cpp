@@ -289,6 +289,22 @@ TEST(Scene_Manger, ReappliesTheStoredInterfaceColourOnlyWhenSaveIsOne) {
     }
 }
 
+TEST(Scene_Manger, KeepsTheChosenInterfaceColourForTheNextStart) {
+    SceneFixture room;
+    auto& gui = room.object("Gui").addComponent<Scene_Manger>();
+    gui.guiColor = std::make_shared<engine::Material>("gui");
+    room.step();
+    gui.gui_szin(3);
+    EXPECT_EQ(room.engine().prefs().getInt(PreferenceKeys::kGuiColor), 3);
+    EXPECT_EQ(room.engine().prefs().getInt(PreferenceKeys::kSave), 1);
+    gui.guiColor->setColor(engine::Material::kBaseColor, rgba(255, 255, 255));
+    auto& again = room.object("Again").addComponent<Scene_Manger>();
+    again.guiColor = gui.guiColor;
+    room.step();
+    EXPECT_EQ(again.GUISzin, 3);
+    expectColor(gui.guiColor->color(engine::Material::kBaseColor), rgba(255, 174, 0));
+}
+
 TEST(Scene_Manger, LoadsScenesByNameAndRefusesNamesOutsideTheScenesFolder) {
     SceneFixture room;
     auto& gui = room.object("Gui").addComponent<Scene_Manger>();

@@ -35,7 +35,7 @@ Color faded(Color color, float alpha) {
 
 void drawImage(const Image& image, const UiElement& element, Color tint, GpuResources& gpu,
                QuadBatch& quads) {
-    const Color color = faded(image.color * tint, element.alpha);
+    const Color color = faded(image.shownColor() * tint, element.alpha);
     if (!image.sprite) {
         quads.addRect(gpu.white(), gpu.clampSampler(), element.rect, Rect{{0, 0}, {1, 1}}, color);
         return;

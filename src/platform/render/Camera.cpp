@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <cmath>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -48,6 +49,11 @@ const FieldTable& Camera::fields() {
                 "fieldOfView", [](const Camera& c) { return c.fieldOfView; },
                 [](Camera& c, float degrees) { c.fieldOfView = CameraPose::checkedFieldOfView(degrees); },
                 Unit::degrees)
+            .property(
+                "narrowestAspect", [](const Camera& c) { return c.narrowestAspect; },
+                [](Camera& c, float value) {
+                    c.narrowestAspect = checked(value, true, "a width-to-height ratio of 0 or more");
+                })
             .property(
                 "nearClip", [](const Camera& c) { return c.nearClip; },
                 [](Camera& c, float value) { c.nearClip = checked(value, false, "a positive distance"); })
@@ -110,7 +116,11 @@ glm::mat4 Camera::viewMatrix() const {
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    float vertical = glm::radians(fieldOfView);
+    if (aspect > 0.0f && aspect < narrowestAspect) {
+        vertical = 2.0f * std::atan(std::tan(vertical * 0.5f) * narrowestAspect / aspect);
+    }
+    return glm::perspective(vertical, aspect, nearClip, farClip);
 }
 
 }  // namespace engine

@@ -32,9 +32,13 @@ class Camera : public Component {
 
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // fills the picture before anything is drawn
     float fieldOfView = 60.0f;                      // vertical, in degrees
-    float nearClip = 0.3f;                          // world units
-    float farClip = 1000.0f;                        // beyond nearClip
-    float blendTime = 1.0f;  // seconds from one virtual camera's view to the next one's
+    // On a screen narrower than this width-to-height ratio the view widens its vertical angle, so that
+    // it shows as much across as it would at this ratio: a portrait phone still sees the whole ring.
+    // 0 keeps the vertical angle on every screen.
+    float narrowestAspect = 0.0f;
+    float nearClip = 0.3f;    // world units
+    float farClip = 1000.0f;  // beyond nearClip
+    float blendTime = 1.0f;   // seconds from one virtual camera's view to the next one's
 
   private:
     CameraPose currentPose() const;

@@ -8,8 +8,13 @@ const FieldTable& Image::fields() {
                                             "enabled", [](const Image& c) { return c.enabled(); },
                                             [](Image& c, bool on) { c.setEnabled(on); })
                                         .add("sprite", &Image::sprite)
-                                        .add("color", &Image::color);
+                                        .add("color", &Image::color)
+                                        .add("material", &Image::material);
     return table;
+}
+
+Color Image::shownColor() const {
+    return material ? color * material->color(Material::kBaseColor) : color;
 }
 
 }  // namespace engine

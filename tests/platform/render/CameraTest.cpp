@@ -255,6 +255,36 @@ TEST(CameraTest, TheViewMatrixLooksDownMinusZWithRightAndUpKept) {
     EXPECT_NEAR(screen(place + camera.transform().forward() * camera.farClip).z, 1.0f, 1e-3f);
 }
 
+// How far across the view reaches at a distance of 1, as a half-width: the same on every screen
+// narrower than the camera's narrowest aspect, wider beyond it; the vertical angle rules otherwise.
+TEST(CameraTest, ANarrowScreenKeepsTheWidthOfTheNarrowestAspect) {
+    CameraRig rig;
+    Camera& camera = *rig.camera;
+    camera.fieldOfView = 50.0f;
+    const float tanHalf = std::tan(glm::radians(25.0f));
+    const auto halfWidth = [&](float aspect) { return 1.0f / camera.projectionMatrix(aspect)[0][0]; };
+    const auto halfHeight = [&](float aspect) { return 1.0f / camera.projectionMatrix(aspect)[1][1]; };
+    struct Case {
+        float narrowest;
+        float aspect;
+        float halfWidth;
+        float halfHeight;
+    };
+    const Case cases[] = {
+        {0.0f, 0.5f, tanHalf * 0.5f, tanHalf},  // off: the vertical angle holds
+        {4.0f / 3.0f, 4.0f / 3.0f, tanHalf * 4.0f / 3.0f, tanHalf},
+        {4.0f / 3.0f, 19.5f / 9.0f, tanHalf * 19.5f / 9.0f, tanHalf},  // wider: more across
+        {4.0f / 3.0f, 480.0f / 900.0f, tanHalf * 4.0f / 3.0f, tanHalf * 4.0f / 3.0f * 900.0f / 480.0f},
+        {4.0f / 3.0f, 1.0f, tanHalf * 4.0f / 3.0f, tanHalf * 4.0f / 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.narrowest << " at " << c.aspect);
+        camera.narrowestAspect = c.narrowest;
+        EXPECT_NEAR(halfWidth(c.aspect), c.halfWidth, 1e-5f);
+        EXPECT_NEAR(halfHeight(c.aspect), c.halfHeight, 1e-5f);
+    }
+}
+
 class CameraSceneTest : public render_test::RenderFixture {};
 
 TEST_F(CameraSceneTest, AuthoredCamerasLoadAndTheLastActiveOneLeads) {

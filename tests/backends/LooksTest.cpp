@@ -1,0 +1,218 @@
+// What a player sees of the room on screens of every shape: no gap in the room in any camera's view,
+// and texts on buttons that can be read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "WindowFixture.h"
+#include "app/GameComponents.h"
+#include "platform/core/Object.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiPointer.h"
+#include "platform/ui/UiScene.h"
+
+namespace {
+
+using engine::Object;
+
+// The room in a window of one shape, with the camera background a colour the room never shows, so
+// that every pixel of it is a gap in the room.
+class RoomShapeTest : public WindowTest, public testing::WithParamInterface<glm::ivec2> {
+  protected:
+    static constexpr glm::ivec3 kGap{255, 0, 255};
+
+    glm::ivec2 windowSize() const override { return GetParam(); }
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        registerGameComponents(game().registry());
+        ASSERT_TRUE(game().loadScene("Menu"));
+        frames(3);
+        camera = game().find<engine::Camera>();
+        ASSERT_TRUE(camera);
+        camera->blendTime = 0.0f;
+        camera->backgroundColor = engine::Color(glm::vec3(kGap) / 255.0f, 1.0f);
+    }
+
+    // Makes the virtual camera at `path` the one the main camera follows, as the finish does.
+    void look(const std::string& path) {
+        for (Object* other : cameras()) {
+            other->setActive(false);
+        }
+        Object* view = game().findByPath(path);
+        ASSERT_TRUE(view) << path;
+        view->setActive(true);
+        frames(2);
+    }
+
+    std::vector<Object*> cameras() {
+        std::vector<Object*> found;
+        for (const char* path : {"Cameras/Focamera", "Cameras/Secondcamera", "Cameras/Thirdcamera",
+                                 "Cameras/MovingLeftToRightCamrea", "Cameras/FreeLookForgo/FreeLookCamera"}) {
+            if (Object* o = game().findByPath(path)) {
+                found.push_back(o);
+            }
+        }
+        return found;
+    }
+
+    std::size_t gapPixels() {
+        const engine::Picture picture = capture();
+        std::size_t gaps = 0;
+        for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
+            gaps += near({picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]}, kGap, 2);
+        }
+        return gaps;
+    }
+
+    engine::Camera* camera = nullptr;
+};
+
+TEST_P(RoomShapeTest, EveryCameraSeesTheRoomClosedAllRound) {
+    struct View {
+        const char* camera;
+        float leftToRightX;  // where the sweeping camera stands; the others ignore it
+    };
+    // The play view, each camera of the finish (the sweep at both ends of its path) and the free look.
+    const View views[] = {{"Cameras/Focamera", 0},
+                          {"Cameras/Secondcamera", 0},
+                          {"Cameras/Thirdcamera", 0},
+                          {"Cameras/MovingLeftToRightCamrea", -45},
+                          {"Cameras/MovingLeftToRightCamrea", 45},
+                          {"Cameras/FreeLookForgo/FreeLookCamera", 0}};
+    ASSERT_EQ(cameras().size(), 5u);
+    for (const View& v : views) {
+        SCOPED_TRACE(testing::Message() << v.camera << " at x " << v.leftToRightX);
+        Object& sweep = *game().findByPath("Cameras/MovingLeftToRightCamrea");
+        glm::vec3 at = sweep.transform().localPosition();
+        sweep.transform().setLocalPosition({v.leftToRightX, at.y, at.z});
+        look(v.camera);
+        EXPECT_EQ(gapPixels(), 0u);
+    }
+}
+
+// The gap colour really shows where nothing is drawn, so a closed room is not the test seeing nothing.
+TEST_P(RoomShapeTest, WithoutItsWallsTheGapShows) {
+    game().findByPath("DayDecor")->setActive(false);
+    frames(1);
+    EXPECT_GT(gapPixels(), 1000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RoomShapeTest,
+                         testing::Values(glm::ivec2(640, 480), glm::ivec2(800, 450), glm::ivec2(780, 360)),
+                         [](const testing::TestParamInfo<glm::ivec2>& p) {
+                             return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
+                         });
+
+// How well a text stands out from what is behind it, from 1 (not at all) to 21 (black on white), as
+// the usual rule for screen text measures it.
+double luminance(glm::ivec3 c) {
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.x) + 0.7152 * channel(c.y) + 0.0722 * channel(c.z);
+}
+
+double contrast(glm::ivec3 a, glm::ivec3 b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class ButtonTextTest : public WindowTest {
+  protected:
+    glm::ivec2 windowSize() const override { return {880, 660}; }
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        registerGameComponents(game().registry());
+        ASSERT_TRUE(game().loadScene("Menu"));
+        frames(60);
+    }
+
+    // The contrast of the text of every button's label on screen against the button behind it: the
+    // commonest colour in the label's box is the button, the one that stands out most is the ink.
+    std::map<std::string, double> buttonTexts() {
+        const engine::Picture picture = capture();
+        std::map<std::string, double> found;
+        for (const engine::UiElement& e : engine::UiScene::elements(game())) {
+            const auto* label = e.object->getComponent<engine::Label>();
+            // Only buttons a finger can reach now: not those under a panel or a menu over them.
+            engine::Button* button = label ? engine::UiPointer::buttonAbove(*e.object) : nullptr;
+            const glm::vec2 centre = e.rect.min + e.rect.size * 0.5f;
+            if (!button || label->text().empty() || e.alpha < 1.0f ||
+                engine::UiPointer::buttonAt(game(), centre) != button) {
+                continue;
+            }
+            std::map<std::tuple<int, int, int>, int> counts;
+            std::vector<std::pair<glm::ivec3, float>> colours;  // with their height in the box, 0..1
+            for (float y = e.rect.min.y + 1; y < e.rect.min.y + e.rect.size.y - 1; y += 1.0f) {
+                for (float x = e.rect.min.x + 1; x < e.rect.min.x + e.rect.size.x - 1; x += 1.0f) {
+                    if (!e.clip.contains({x, y}) || x >= picture.width || y >= picture.height || x < 0 ||
+                        y < 0) {
+                        continue;
+                    }
+                    const glm::ivec3 c = pixel(picture, {x, y});
+                    ++counts[{c.x, c.y, c.z}];
+                    colours.emplace_back(c, (y - e.rect.min.y) / e.rect.size.y);
+                }
+            }
+            if (colours.empty()) {
+                continue;
+            }
+            const auto most =
+                std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+            const glm::ivec3 behind(std::get<0>(most->first), std::get<1>(most->first),
+                                    std::get<2>(most->first));
+            // A text drawn in a gradient is as readable as its palest part: the ink is measured in the
+            // upper and the lower half of the box, and the weaker half counts.
+            double band[2] = {1.0, 1.0};
+            for (const auto& [c, height] : colours) {
+                double& b = band[height < 0.5f ? 0 : 1];
+                b = std::max(b, contrast(c, behind));
+            }
+            double best = 21.0;
+            for (double b : band) {
+                if (b > 1.3) {
+                    best = std::min(best, b);
+                }
+            }
+            found[e.object->path() + " \"" + label->text() + "\""] = best;
+        }
+        return found;
+    }
+
+    void expectReadable(const char* screen) {
+        const std::map<std::string, double> texts = buttonTexts();
+        EXPECT_FALSE(texts.empty()) << screen;
+        for (const auto& [text, ratio] : texts) {
+            EXPECT_GE(ratio, 4.5) << screen << ": " << text;
+        }
+    }
+};
+
+TEST_F(ButtonTextTest, EveryButtonTextStandsOutFromItsButton) {
+    expectReadable("the room");
+    ASSERT_EQ(engine::UiPointer::press(*game().findByPath("MenuOpenCanvas/KnotMenuOpenButton")), "");
+    frames(90);
+    expectReadable("the categories");
+    Object* list = game().findByPath("MenuCanvas/MenuPanel/ListView/KnotsContainer");
+    ASSERT_TRUE(list && !list->children().empty());
+    ASSERT_EQ(engine::UiPointer::press(*list->children().front()), "");
+    frames(90);
+    expectReadable("the toys of a category");
+}
+
+}  // namespace
