@@ -8,7 +8,11 @@
 #include "data/SceneTags.h"
 #include "data/TimeText.h"
 #include "data/ToyStatistics.h"
+#include "flow/CameraRig.h"
+#include "flow/DetailsPanel.h"
+#include "flow/Grading.h"
 #include "flow/ToyMenu.h"
+#include "flow/TutorialHints.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetField.h"
@@ -28,12 +32,9 @@ namespace {
 
 // The send is split so the send timelines can start before the piece moves, and so the check bar
 // stays frozen until the piece has surely left it.
-constexpr float kHandOverDelay = 0.04f;   // send → the board judges the piece
-constexpr float kCheckBarDelay = 0.3f;    // → the check bar may change the board's id again
-constexpr float kNextSendDelay = 0.1f;    // → a new send may start
-constexpr float kParkedHeight = 1000.0f;  // local height of the grading panel when out of view
-constexpr float kLeadOutStep = 5.0f;      // units per frame, deliberately tied to frames
-constexpr float kFadePerSecond = 2.0f;    // full fade in half a second
+constexpr float kHandOverDelay = 0.04f;  // send → the board judges the piece
+constexpr float kCheckBarDelay = 0.3f;   // → the check bar may change the board's id again
+constexpr float kNextSendDelay = 0.1f;   // → a new send may start
 
 // Clip indices of the effect sounds.
 constexpr int kFirstFinishClip = 0;
@@ -42,43 +43,10 @@ constexpr int kFirstFaultClip = 3;
 constexpr int kFaultClipCount = 3;
 constexpr std::size_t kFittedClip = 6;
 
-// Timeline indices.
-constexpr std::size_t kSendTimeline = 0;
-constexpr std::size_t kFinishCameraTimeline = 1;
-constexpr std::size_t kTimeBoardTimeline = 2;
-constexpr std::size_t kNoGradeTimeline = 3;
-constexpr std::size_t kBronzeTimeline = 4;
-constexpr std::size_t kSilverTimeline = 5;
-constexpr std::size_t kGoldTimeline = 6;
-constexpr std::size_t kDetailsOpenTimeline = 7;
-constexpr std::size_t kDetailsCloseTimeline = 8;
-
-// The time board's and the best-time label's lead-ins; the colour tags are the board's two colours.
-constexpr const char* kBoardTimePrefix = "<color=#9EFFF4>Time: ";
-constexpr const char* kBoardBestPrefix = "<color=#9EFFF4>Best Time: <color=#FFFA00>";
-constexpr const char* kNewBestPrefix = "Best Time: ";
-constexpr const char* kStoredBestPrefix = "Best time: ";  // as the board's start writes it
-
-// The free look orbits the toy's front and one side, never round to its back.
-constexpr float kMinYturn = -30.0f;
-constexpr float kMaxYturn = 90.0f;
-
 // Where a finish emoji appears, how big, and for how long: beside the toy, in front of the cameras.
 constexpr glm::vec3 kEmojiPosition{-12.6f, 15.9f, -14.0f};
 constexpr float kEmojiScale = 10.0f;
 constexpr float kEmojiLifetime = 5.0f;
-
-void setCameraActive(const engine::Ref<engine::VirtualCamera>& camera, bool active) {
-    if (camera) {
-        camera->object().setActive(active);
-    }
-}
-
-void setImage(const engine::Ref<engine::Image>& image, bool enabled) {
-    if (image) {
-        image->setEnabled(enabled);
-    }
-}
 
 }  // namespace
 
@@ -185,8 +153,7 @@ void GameController::start() {
 
     // 3. The check bar may report pieces; the details control starts closed.
     idcheck = true;
-    setImage(maciImage, true);
-    setImage(Ximage, false);
+    DetailsPanel(*this).startClosed();
 
     // 4. Hints only on the very first start of the app.
     if (!tutorial && TutorialPanel) {
@@ -198,14 +165,14 @@ void GameController::start() {
     engine::setActive(kilepesButton, true);
 
     // 6.
-    setCover(true);
+    CameraRig(*this).setCover(true);
 }
 
 void GameController::update() {
     // 1. The orbit acts only once its camera is the one switched on, so a finish presentation still
     //    running, or a play view, is never turned by the player's fingers.
     if (freeLook && FreeLookCamera && FreeLookCamera->object().activeInHierarchy()) {
-        freeLookControl();
+        CameraRig(*this).orbit();
     }
 
     // 2. Follow the check bar while no send runs; a running send keeps the index it started with.
@@ -214,7 +181,7 @@ void GameController::update() {
             actualid = board->id;
         }
         if (tutorial && TutorialPanel) {
-            updateTutorialHints(board->turn);
+            TutorialHints(*this).follow(board->turn);
         }
     }
 
@@ -229,17 +196,8 @@ void GameController::update() {
 
     // 4.
     if (Csillagokkivezetes) {
-        leadOutGradingPanel();
+        Grading(*this).leadOutPanel();
     }
-}
-
-void GameController::updateTutorialHints(int turn) {
-    if (turn > maxTurn) {
-        return;
-    }
-    const bool rightPieceInBar = actualid == turn;
-    engine::setActive(TutorialRotate, !rightPieceInBar);
-    engine::setActive(TutorialSwipe, rightPieceInBar);
 }
 
 void GameController::Boxolas() {
@@ -342,7 +300,7 @@ void GameController::Finish() {
     ToyStatistics::countFinish(engine().prefs(), board->MentesName, _time);
 
     // 8.
-    setCover(false);
+    CameraRig(*this).setCover(false);
 
     // 9.
     if (TutorialPanel) {
@@ -379,7 +337,7 @@ void GameController::Fault() {
 
 void GameController::ujkor() {
     // 1. A grading panel left in view by the previous finish is led out.
-    if (osztalyzoPanel && osztalyzoPanel->transform().localPosition().y != kParkedHeight &&
+    if (osztalyzoPanel && osztalyzoPanel->transform().localPosition().y != Grading::kParkedHeight &&
         !Csillagokkivezetes) {
         Csillagokkivezetes = true;
     }
@@ -406,7 +364,7 @@ void GameController::ujkor() {
     allowToyLoads();
 
     // 7.
-    setCover(true);
+    CameraRig(*this).setCover(true);
 }
 
 void GameController::Restart() {
@@ -450,14 +408,11 @@ void GameController::boardStarted(ContainerController& board) {
 }
 
 void GameController::showGradeLimits(float bronze, float silver, float gold) {
-    engine::setText(egyCsillagText, TimeText::number(bronze) + " s");
-    engine::setText(ketCsillagText, TimeText::number(silver) + " s");
-    engine::setText(haromCsillagText, TimeText::number(gold) + " s");
+    Grading(*this).showLimits(bronze, silver, gold);
 }
 
 void GameController::showBestTime(const std::string& bestTime) {
-    engine::setText(bestTimeOnBoard, kBoardBestPrefix + bestTime);
-    engine::setText(BestTimeText, kStoredBestPrefix + bestTime);
+    Grading(*this).showStoredBest(bestTime);
 }
 
 void GameController::allowToyLoads() {
@@ -485,152 +440,21 @@ void GameController::kilepes() {
 // --- best time and grade -------------------------------------------------------------------------
 
 void GameController::TimeTable() {
-    ContainerController* board = _container.get();
-    if (!board) {
-        engine().log().error("GameController: TimeTable without a board");
-        return;
-    }
-    engine::Preferences& prefs = engine().prefs();
-    const std::string key = PreferenceKeys::bestTimeKey(board->MentesName);
-    const float stored = prefs.getFloat(key);  // 0: never finished
-    const float t = _time;
-
-    // 1. A first finish, or faster than the best. The attempt's own length picks the form for every
-    //    time written here, so a best time under a minute can show in the long form.
-    if (stored == 0.0f || t < stored) {
-        prefs.setFloat(key, t);
-        const std::string text = TimeText::chosenForm(t, t);
-        bestTimeNowString = text;
-        engine::setText(ActualTimeOnBoard, kBoardTimePrefix + text);
-        engine::setText(bestTimeOnBoard, kBoardBestPrefix + text);
-        engine::setText(BestTimeText, kNewBestPrefix + text);
-    }
-
-    // 2. Not faster than the best read above; a first finish passes here as well and writes the same
-    //    board texts again. A tie is no new best. The interface's best-time label keeps its text.
-    if (t >= stored) {
-        const float best = prefs.getFloat(key);
-        bestTimeNowString = TimeText::chosenForm(t, t);
-        engine::setText(ActualTimeOnBoard, kBoardTimePrefix + bestTimeNowString);
-        engine::setText(bestTimeOnBoard, kBoardBestPrefix + TimeText::chosenForm(best, t));
-    }
-
-    // 3.
-    playTimeline(boardTimeDirector.get(), "boardTimeDirector", kTimeBoardTimeline, false);
+    Grading(*this).bestTime();
 }
 
 void GameController::osztalyzas() {
-    ContainerController* board = _container.get();
-    if (!board) {
-        engine().log().error("GameController: osztalyzas without a board");
-        return;
-    }
-
-    // A mistake withholds every grade. Nothing counts mistakes, so today the time alone decides.
-    if (mistake > 0) {
-        playTimeline(osztalyzasDirektor.get(), "osztalyzasDirektor", kNoGradeTimeline, false);
-        return;
-    }
-
-    // Best grade first, so limits authored out of order still give the better grade. A limit is
-    // inclusive; a limit of 0 is never reached by a finished attempt.
-    struct Grade {
-        float limit;
-        std::string_view name;
-        std::size_t timeline;
-    };
-    const Grade grades[] = {
-        {goldTime, PreferenceKeys::kGold, kGoldTimeline},
-        {silverTime, PreferenceKeys::kSilver, kSilverTimeline},
-        {bronzeTime, PreferenceKeys::kBronze, kBronzeTimeline},
-    };
-    for (const Grade& grade : grades) {
-        if (_time > grade.limit) {
-            continue;
-        }
-        // The grade read at the start of the attempt decides, so a slower attempt never lowers it.
-        if (PreferenceKeys::gradeRank(osztalyzat) < PreferenceKeys::gradeRank(grade.name)) {
-            engine().prefs().setString(PreferenceKeys::osztalyzatKey(board->MentesName), grade.name);
-        }
-        playTimeline(osztalyzasDirektor.get(), "osztalyzasDirektor", grade.timeline, false);
-        return;
-    }
+    Grading(*this).grade();
 }
 
 // --- cameras -----------------------------------------------------------------------------------
 
 void GameController::CameraClear() {
-    // 1. A finish presentation still running would switch cameras back on.
-    if (cameraController) {
-        cameraController->stop();
-    }
-
-    // 2. The play view alone.
-    setCameraActive(Focamera, true);
-    setCameraActive(Secondcamera, false);
-    setCameraActive(Thirdcamera, false);
-    setCameraActive(MovingLeftToRightCamrea, false);
-    setCameraActive(FreeLookCamera, false);
-
-    // 3. Without a focus point the cameras keep the targets they have.
-    if (engine::Object* focus = SecondFocus.get()) {
-        if (Secondcamera) {
-            Secondcamera->setLookAt(focus);
-        }
-        if (Thirdcamera) {
-            Thirdcamera->setLookAt(focus);
-        }
-    }
-
-    // 4. A finished toy is shown for looking at, not for playing.
-    ContainerController* board = _container.get();
-    if (board && engine().prefs().getString(PreferenceKeys::kirakvaKey(board->MentesName)) ==
-                     PreferenceKeys::kKirakva) {
-        OnlyFreeLookCamera();
-        setCover(false);
-    }
+    CameraRig(*this).playView();
 }
 
 void GameController::OnlyFreeLookCamera() {
-    // 1.
-    if (cameraController) {
-        cameraController->stop();
-    }
-
-    // 2. Switched on last, the free-look camera leads even if another stayed on.
-    setCameraActive(Focamera, false);
-    setCameraActive(Secondcamera, false);
-    setCameraActive(Thirdcamera, false);
-    setCameraActive(MovingLeftToRightCamrea, false);
-    setCameraActive(FreeLookCamera, true);
-
-    // 3.
-    freeLook = true;
-}
-
-void GameController::freeLookControl() {
-    // 1. Each moving finger turns the pivot by its own sideways movement, clamped after every finger,
-    //    so the order of the fingers can matter at the ends of the orbit.
-    const float dt = engine().time().deltaTime;
-    for (const engine::Touch& touch : engine().input().touches()) {
-        if (touch.phase != engine::TouchPhase::Moved) {
-            continue;
-        }
-        Yturn += dt * horizontalSpeed * touch.deltaPosition.x;
-        if (Yturn >= kMaxYturn) {
-            Yturn = kMaxYturn;
-        } else if (Yturn <= kMinYturn) {
-            Yturn = kMinYturn;
-        }
-        if (freeLookForgo) {
-            freeLookForgo->transform().setLocalEulerAngles({0.0f, Yturn, 0.0f});
-        }
-    }
-
-    // 2. Wherever the orbit has taken it, the camera keeps the toy in the middle of the view.
-    if (SecondFocus && FreeLookCamera) {
-        FreeLookCamera->transform().lookAt(SecondFocus->transform().position());
-    }
+    CameraRig(*this).freeLookOnly();
 }
 
 // --- finish emojis -------------------------------------------------------------------------------
@@ -665,89 +489,15 @@ void GameController::CrateHappyEmojis() {
 // --- the details panel ---------------------------------------------------------------------------
 
 void GameController::detailsButton() {
-    // Open: the close icon shows.
-    if (Ximage && Ximage->enabled()) {
-        if (!playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsCloseTimeline)) {
-            return;
-        }
-        showDetailsClosed();
-        return;
-    }
-    // Closed: the bear icon shows. With neither icon on, the control is in no state to toggle.
-    if (maciImage && maciImage->enabled()) {
-        if (!playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsOpenTimeline)) {
-            return;
-        }
-        setImage(maciImage, false);
-        setImage(buttonImage, false);
-        setImage(Ximage, true);
-    }
+    DetailsPanel(*this).toggle();
 }
 
 void GameController::detailsButtonReset() {
-    // 1. Asked before anything plays, since closing changes the player's timeline.
-    const bool wasOpen = detailsPanelOpen();
-
-    // 2.
-    if (knotmenuController) {
-        knotmenuController->hideDetailsControl();
-    }
-
-    // 3.
-    if (wasOpen) {
-        showDetailsClosed();
-        playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsCloseTimeline);
-    }
+    DetailsPanel(*this).reset();
 }
 
 void GameController::detailsButImmediately() {
-    if (!detailsPanelOpen()) {
-        return;
-    }
-    if (!playTimeline(detailsPanelDirector.get(), "detailsPanelDirector", kDetailsCloseTimeline)) {
-        return;
-    }
-    showDetailsClosed();
-}
-
-bool GameController::detailsPanelOpen() const {
-    // The panel's player remembers what it played last: the opening timeline means it is open.
-    return detailsPanelDirector && kDetailsOpenTimeline < anim.size() && anim[kDetailsOpenTimeline] &&
-           detailsPanelDirector->timeline() == anim[kDetailsOpenTimeline];
-}
-
-void GameController::showDetailsClosed() {
-    setImage(maciImage, true);
-    setImage(Ximage, false);
-    setImage(buttonImage, true);
-}
-
-void GameController::leadOutGradingPanel() {
-    if (!osztalyzoPanel) {
-        Csillagokkivezetes = false;
-        return;
-    }
-    engine::Transform& panel = osztalyzoPanel->transform();
-    const glm::vec3 at = panel.localPosition();
-    if (at.y == kParkedHeight) {
-        Csillagokkivezetes = false;
-        return;
-    }
-    const glm::vec3 moved =
-        engine::moveTowards(glm::vec3(at.x, at.y, 0.0f), glm::vec3(at.x, kParkedHeight, 0.0f), kLeadOutStep);
-    panel.setLocalPosition(glm::vec3(moved.x, moved.y, 0.0f));
-    if (cvgroup) {
-        const float alpha = cvgroup->alpha();
-        const float step = kFadePerSecond * engine().time().deltaTime;
-        cvgroup->setAlpha(alpha > step ? alpha - step : 0.0f);
-    }
-}
-
-void GameController::setCover(bool in) {
-    if (takaroanim) {
-        takaroanim->setBool("takarobe", in);
-        takaroanim->setBool("takaroki", !in);
-    }
+    DetailsPanel(*this).closeNow();
 }
 
 bool GameController::playClip(std::size_t index) {

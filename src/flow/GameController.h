@@ -140,14 +140,25 @@ class GameController : public PuzzleFlow {
     engine::Ref<engine::Image> buttonImage;  // the control's background, shown with the bear
 
   private:
+    // The parts of the controller's work that stand apart, on its fields.
+    friend class CameraRig;
+    friend class DetailsPanel;
+    friend class Grading;
+    friend class TutorialHints;
+
+    // Entries of `anim`, as its slots name them.
+    static constexpr std::size_t kSendTimeline = 0;
+    static constexpr std::size_t kFinishCameraTimeline = 1;
+    static constexpr std::size_t kTimeBoardTimeline = 2;
+    static constexpr std::size_t kNoGradeTimeline = 3;
+    static constexpr std::size_t kBronzeTimeline = 4;
+    static constexpr std::size_t kSilverTimeline = 5;
+    static constexpr std::size_t kGoldTimeline = 6;
+    static constexpr std::size_t kDetailsOpenTimeline = 7;
+    static constexpr std::size_t kDetailsCloseTimeline = 8;
+
     // The board of the toy in play; none while that toy is being replaced.
     ContainerController* liveBoard() const;
-    void updateTutorialHints(int turn);
-    void freeLookControl();
-    void leadOutGradingPanel();
-    bool detailsPanelOpen() const;
-    void showDetailsClosed();
-    void setCover(bool in);
     bool playClip(std::size_t index);
     // Plays anim[index] on the player; false, logged, when the entry or a required player is missing.
     bool playTimeline(engine::TimelinePlayer* player, const char* playerName, std::size_t index,

@@ -1,0 +1,134 @@
+#include "flow/Grading.h"
+
+#include "board/ContainerController.h"
+#include "data/PreferenceKeys.h"
+#include "data/TimeText.h"
+#include "flow/GameController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/storage/Preferences.h"
+#include "platform/timeline/TimelinePlayer.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/Label.h"
+
+namespace {
+
+// The grading panel parks out of view, fading as it goes.
+constexpr float kLeadOutStep = 5.0f;    // units per frame, deliberately tied to frames
+constexpr float kFadePerSecond = 2.0f;  // full fade in half a second
+
+// The time board's and the best-time label's lead-ins; the colour tags are the board's two colours.
+constexpr const char* kBoardTimePrefix = "<color=#9EFFF4>Time: ";
+constexpr const char* kBoardBestPrefix = "<color=#9EFFF4>Best Time: <color=#FFFA00>";
+constexpr const char* kNewBestPrefix = "Best Time: ";
+constexpr const char* kStoredBestPrefix = "Best time: ";  // as the board's start writes it
+
+}  // namespace
+
+void Grading::bestTime() {
+    ContainerController* board = c_._container.get();
+    if (!board) {
+        c_.engine().log().error("GameController: TimeTable without a board");
+        return;
+    }
+    engine::Preferences& prefs = c_.engine().prefs();
+    const std::string key = PreferenceKeys::bestTimeKey(board->MentesName);
+    const float stored = prefs.getFloat(key);  // 0: never finished
+    const float t = c_._time;
+
+    // 1. A first finish, or faster than the best. The attempt's own length picks the form for every
+    //    time written here, so a best time under a minute can show in the long form.
+    if (stored == 0.0f || t < stored) {
+        prefs.setFloat(key, t);
+        const std::string text = TimeText::chosenForm(t, t);
+        c_.bestTimeNowString = text;
+        engine::setText(c_.ActualTimeOnBoard, kBoardTimePrefix + text);
+        engine::setText(c_.bestTimeOnBoard, kBoardBestPrefix + text);
+        engine::setText(c_.BestTimeText, kNewBestPrefix + text);
+    }
+
+    // 2. Not faster than the best read above; a first finish passes here as well and writes the same
+    //    board texts again. A tie is no new best. The interface's best-time label keeps its text.
+    if (t >= stored) {
+        const float best = prefs.getFloat(key);
+        c_.bestTimeNowString = TimeText::chosenForm(t, t);
+        engine::setText(c_.ActualTimeOnBoard, kBoardTimePrefix + c_.bestTimeNowString);
+        engine::setText(c_.bestTimeOnBoard, kBoardBestPrefix + TimeText::chosenForm(best, t));
+    }
+
+    // 3.
+    c_.playTimeline(c_.boardTimeDirector.get(), "boardTimeDirector", GameController::kTimeBoardTimeline,
+                    false);
+}
+
+void Grading::grade() {
+    ContainerController* board = c_._container.get();
+    if (!board) {
+        c_.engine().log().error("GameController: osztalyzas without a board");
+        return;
+    }
+
+    // A mistake withholds every grade. Nothing counts mistakes, so today the time alone decides.
+    if (c_.mistake > 0) {
+        c_.playTimeline(c_.osztalyzasDirektor.get(), "osztalyzasDirektor", GameController::kNoGradeTimeline,
+                        false);
+        return;
+    }
+
+    // Best grade first, so limits authored out of order still give the better grade. A limit is
+    // inclusive; a limit of 0 is never reached by a finished attempt.
+    struct Grade {
+        float limit;
+        std::string_view name;
+        std::size_t timeline;
+    };
+    const Grade grades[] = {
+        {c_.goldTime, PreferenceKeys::kGold, GameController::kGoldTimeline},
+        {c_.silverTime, PreferenceKeys::kSilver, GameController::kSilverTimeline},
+        {c_.bronzeTime, PreferenceKeys::kBronze, GameController::kBronzeTimeline},
+    };
+    for (const Grade& grade : grades) {
+        if (c_._time > grade.limit) {
+            continue;
+        }
+        // The grade read at the start of the attempt decides, so a slower attempt never lowers it.
+        if (PreferenceKeys::gradeRank(c_.osztalyzat) < PreferenceKeys::gradeRank(grade.name)) {
+            c_.engine().prefs().setString(PreferenceKeys::osztalyzatKey(board->MentesName), grade.name);
+        }
+        c_.playTimeline(c_.osztalyzasDirektor.get(), "osztalyzasDirektor", grade.timeline, false);
+        return;
+    }
+}
+
+void Grading::leadOutPanel() {
+    if (!c_.osztalyzoPanel) {
+        c_.Csillagokkivezetes = false;
+        return;
+    }
+    engine::Transform& panel = c_.osztalyzoPanel->transform();
+    const glm::vec3 at = panel.localPosition();
+    if (at.y == Grading::kParkedHeight) {
+        c_.Csillagokkivezetes = false;
+        return;
+    }
+    const glm::vec3 moved = engine::moveTowards(glm::vec3(at.x, at.y, 0.0f),
+                                                glm::vec3(at.x, Grading::kParkedHeight, 0.0f), kLeadOutStep);
+    panel.setLocalPosition(glm::vec3(moved.x, moved.y, 0.0f));
+    if (c_.cvgroup) {
+        const float alpha = c_.cvgroup->alpha();
+        const float step = kFadePerSecond * c_.engine().time().deltaTime;
+        c_.cvgroup->setAlpha(alpha > step ? alpha - step : 0.0f);
+    }
+}
+
+void Grading::showLimits(float bronze, float silver, float gold) {
+    engine::setText(c_.egyCsillagText, TimeText::number(bronze) + " s");
+    engine::setText(c_.ketCsillagText, TimeText::number(silver) + " s");
+    engine::setText(c_.haromCsillagText, TimeText::number(gold) + " s");
+}
+
+void Grading::showStoredBest(const std::string& bestTime) {
+    engine::setText(c_.bestTimeOnBoard, kBoardBestPrefix + bestTime);
+    engine::setText(c_.BestTimeText, kStoredBestPrefix + bestTime);
+}
