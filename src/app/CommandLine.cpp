@@ -59,6 +59,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
                 line.script = *v;
             if (a == "--screenshot")
                 line.screenshot = *v;
+        } else if (a == "--check") {
+            line.check = true;
+        } else if (a == "--render-picture") {
+            if (i + 2 >= args.size()) {
+                error = "--render-picture needs a toy and a file";
+                return line;
+            }
+            line.renderPicture = PictureRequest{args[i + 1], args[i + 2]};
+            i += 2;
         } else if (a == "--seed") {
             auto v = value();
             if (!v)
@@ -97,6 +106,24 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
     return line;
 }
 
+std::filesystem::path CommandLine::assetsRoot() const {
+    if (assetsDir) {
+        return *assetsDir;
+    }
+    // An installed program keeps its assets beside its own folder; one run from the build has none there
+    // and takes the build's copy. The installed place is asked first, so that an installed copy never
+    // reads a build folder that happens to remain on the machine.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = program.parent_path() / TOYRING_ASSETS_FROM_BIN;
+        if (std::filesystem::is_directory(installed, error)) {
+            return installed.lexically_normal();
+        }
+    }
+    return TOYRING_DEFAULT_ASSETS;
+}
+
 const char* CommandLine::usage() {
     return "usage: toyring [options]\n"
            "\n"
@@ -112,6 +139,11 @@ const char* CommandLine::usage() {
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          the window's size in pixels, for example 1280x960 (with\n"
            "                      --headless, the screen size the game lays itself out for)\n"
+           "  --check             check the assets (see --assets): one line per problem, then a\n"
+           "                      summary; exit status 1 when there is any problem\n"
+           "  --render-picture TOY FILE\n"
+           "                      render the toy's list picture into FILE (a PNG), with the record\n"
+           "                      of the toy it shows beside it\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }

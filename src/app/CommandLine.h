@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,17 @@ struct CommandLine {
     std::optional<int> frames;
     // The window's size in pixels (headless: the screen the interface is laid out for).
     std::optional<glm::ivec2> size;
+    bool check = false;  // validate the assets and quit
+    struct PictureRequest {
+        std::string toy;
+        std::string file;
+    };
+    std::optional<PictureRequest> renderPicture;
     bool help = false;
     bool version = false;
+
+    // --assets, or the installed assets, or the assets copied beside the build.
+    std::filesystem::path assetsRoot() const;
 
     // Null error on success; otherwise what was wrong, for the usage message.
     static CommandLine parse(const std::vector<std::string>& args, std::string& error);

@@ -13,24 +13,9 @@
 
 namespace {
 
-// An installed program keeps its assets beside its own folder; one run from the build has none there
-// and takes the build's copy. The installed place is asked first, so that an installed copy never
-// reads a build folder that happens to remain on the machine.
-std::filesystem::path defaultAssets() {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path installed = program.parent_path() / TOYRING_ASSETS_FROM_BIN;
-        if (std::filesystem::is_directory(installed, error)) {
-            return installed.lexically_normal();
-        }
-    }
-    return TOYRING_DEFAULT_ASSETS;
-}
-
 engine::EngineConfig configFor(const CommandLine& line, const engine::Backend& backend) {
     engine::EngineConfig config;
-    config.assetsRoot = line.assetsDir ? std::filesystem::path(*line.assetsDir) : defaultAssets();
+    config.assetsRoot = line.assetsRoot();
     config.persistentDataPath = line.dataDir ? std::filesystem::path(*line.dataDir) : backend.dataFolder();
     config.dataPath = config.persistentDataPath;
     config.seed = line.seed;

@@ -1,10 +1,13 @@
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/ToyPicture.h"
 #include "platform/backends/GameWindow.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/core/Log.h"
@@ -44,6 +47,12 @@ int main(int argc, char** argv) {
     if (line.version) {
         std::printf("toyring %s\n", TOYRING_VERSION);
         return 0;
+    }
+    if (line.check) {
+        return AssetCheck::run(line.assetsRoot(), std::cout);
+    }
+    if (line.renderPicture) {
+        return ToyPicture::render(line, line.renderPicture->toy, line.renderPicture->file);
     }
     if (line.headless && line.screenshot) {
         std::fprintf(stderr, "toyring: --screenshot needs the window; run without --headless\n");

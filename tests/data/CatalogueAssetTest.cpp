@@ -27,9 +27,15 @@ TEST(CatalogueAssetTest, TheRoomsDataManagerHasTheShippedCatalogue) {
     ASSERT_TRUE(catalogue);
     EXPECT_EQ(catalogue.path(), "catalogue/FishingKnots.json");
     EXPECT_EQ(catalogue->category.size(), 5u);
-    EXPECT_EQ(catalogue->ThreeName, std::vector<std::string>{"Elephant"});
-    EXPECT_EQ(catalogue->ThreePrefab_name, std::vector<std::string>{"elephant"});
-    EXPECT_EQ(catalogue->ThreeTexture_name, std::vector<std::string>{"elephant"});
+    // The elephant stays the first toy a new player meets.
+    ASSERT_FALSE(catalogue->ThreePrefab_name.empty());
+    EXPECT_EQ(catalogue->ThreeName.front(), "Elephant");
+    EXPECT_EQ(catalogue->ThreePrefab_name.front(), "elephant");
+    EXPECT_EQ(catalogue->ThreeTexture_name.front(), "elephant");
+    // Every category the menu opens offers a choice.
+    EXPECT_GE(catalogue->ThreePrefab_name.size(), 5u);
+    EXPECT_GE(catalogue->FivePrefab_name.size(), 5u);
+    EXPECT_GE(catalogue->SevenPrefab_name.size(), 5u);
     for (const auto& category : catalogueCategories<FishingKnots>()) {
         SCOPED_TRACE(category.prefix);
         EXPECT_EQ((*catalogue.*category.Name).size(), (*catalogue.*category.Prefab_name).size());

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Builds the toy models of assets/Jatekok/ from the short descriptions in tools/toys/.
+
+A toy's pieces are described once; the model file holds each piece twice (the model piece that stays
+in the assembled toy and the free-standing copy on the ring), so both are written from the one
+description, together with the toy's materials.
+
+Run from the repository root:
+    python3 tools/make_toys.py            writes every toy
+    python3 tools/make_toys.py --verify   only says which generated files differ from the descriptions
+"""
+
+import json
+import sys
+from pathlib import Path
+
+DESCRIPTIONS = Path("tools/toys")
+ASSETS = Path("assets")
+
+# What every toy shares unless its description says otherwise.
+DEFAULTS = {
+    "highlight": ["materials/highlight.json"],
+    "highlightDetail": "materials/highlight_detail.json",
+    "startColor": "#6FD3FF40",
+    "endColor": "#FFFFFFB0",
+    "ColorSpeed": 0.8,
+    "lokesSpeed": 400,
+    "Foktavolsag": 30,
+    "sugar": 50,
+    "horizontalSpeed": 6,
+    "popUp": "timelines/toy_popUp.json",
+    "finish": "timelines/toy_finish.json",
+    "ringY": 10,
+    "ringScale": 0.8,
+    "beginScale": 1,
+    "balloonRadius": 2.5,
+}
+
+# The check bar stands straight in front of the ring centre (180 degrees); the slots are spread
+# evenly around it, so a fresh toy shows its pieces to either side of the bar.
+BAR_ANGLE = 180
+
+
+def start_angle(count, spacing):
+    return BAR_ANGLE + spacing * (count + 1) / 2
+
+
+def material_path(toy, name):
+    """A material of the toy's own folder by its short name, or a path under assets/ as it is."""
+    return name if "/" in name else f"materials/{toy}/{name}.json"
+
+
+def renderer(toy, part):
+    return {"type": "Renderer", "mesh": part["mesh"], "material": material_path(toy, part["material"])}
+
+
+def placed(name, part, extra=None):
+    obj = {"name": name, "localPosition": part.get("at", [0, 0, 0])}
+    if "rot" in part:
+        obj["localRotation"] = part["rot"]
+    if extra:
+        obj.update(extra)
+    return obj
+
+
+def details(toy, piece):
+    out = []
+    for d in piece.get("details", []):
+        obj = placed(d["name"], d)
+        obj["components"] = [renderer(toy, d)]
+        out.append(obj)
+    return out
+
+
+def model_piece(toy, piece):
+    obj = placed(piece["name"], piece)
+    obj["components"] = [renderer(toy, piece), {"type": "TimelinePlayer", "playOnAwake": False}]
+    obj["children"] = details(toy, piece)
+    return obj
+
+
+def ring_piece(toy, piece):
+    # Ring pieces stand upright at the ring centre until the scatter puts them on their slots.
+    obj = {"name": "Ring" + piece["name"], "localPosition": [0, 0, 0]}
+    obj["components"] = [renderer(toy, piece), {"type": "SphereCollider", "radius": piece["collider"]}]
+    obj["children"] = details(toy, piece)
+    return obj
+
+
+def balloons(toy, desc, radius):
+    children = []
+    for b in desc["balloons"]:
+        part = {"mesh": {"shape": "sphere", "radius": b.get("radius", radius)}, "material": b["material"]}
+        obj = placed(b["name"], b)
+        obj["components"] = [renderer(toy, part)]
+        children.append(obj)
+    return {"name": "Balloons", "localPosition": [0, 0, 0], "active": False, "components": [],
+            "children": children}
+
+
+def board(name, desc, s):
+    pieces = desc["pieces"]
+    ring = lambda key, default: [p.get(key, default) for p in pieces]
+    return {
+        "type": "ContainerController",
+        "MentesName": name,
+        "bronzeTime": desc["limits"]["bronze"],
+        "silverTime": desc["limits"]["silver"],
+        "goldTime": desc["limits"]["gold"],
+        "szetszortJatekdarabok": [f"{name}/RingCenter/Ring{p['name']}" for p in pieces],
+        "eredetiJatekDarabok": [f"{name}/Model/{p['name']}" for p in pieces],
+        "atlatszoMaterial": s["highlight"],
+        "secondAtlatszoMaterial": s["highlightDetail"],
+        "yPos": ring("ringY", s["ringY"]),
+        "Allscale": ring("ringScale", s["ringScale"]),
+        "beginScale": ring("beginScale", s["beginScale"]),
+        "Foktavolsag": s["Foktavolsag"],
+        "sugar": s["sugar"],
+        "startAngle": s.get("startAngle", start_angle(len(pieces), s["Foktavolsag"])),
+        "SecondFocus": f"{name}/SecondFocus",
+        "startColor": s["startColor"],
+        "endColor": s["endColor"],
+        "ColorSpeed": s["ColorSpeed"],
+        "lokesSpeed": s["lokesSpeed"],
+        "popUp": s["popUp"],
+        "finishActivate": f"{name}/Balloons",
+        "finishDirectorActivate": name,
+    }
+
+
+def build(desc):
+    name = desc["name"]
+    s = dict(DEFAULTS, **desc.get("settings", {}))
+    root = {
+        "name": name,
+        "tag": "newToy",
+        "localPosition": [0, 0, 0],
+        "components": [
+            board(name, desc, s),
+            {"type": "TouchControl", "szetszortJatekokCenter": f"{name}/RingCenter",
+             "horizontalSpeed": s["horizontalSpeed"]},
+            {"type": "TimelinePlayer", "playableAsset": s["finish"], "playOnAwake": False},
+        ],
+        "children": [
+            {"name": "Model", "localPosition": [0, 0, 0], "components": [],
+             "children": [model_piece(name, p) for p in desc["pieces"]]},
+            {"name": "RingCenter", "localPosition": [0, 0, 0], "components": [],
+             "children": [ring_piece(name, p) for p in desc["pieces"]]},
+            {"name": "SecondFocus", "localPosition": desc["focus"], "components": []},
+            balloons(name, desc, s["balloonRadius"]),
+        ],
+    }
+    return {"objects": [root]}
+
+
+def dump(value, indent=0):
+    """JSON as the hand-written assets have it: objects one key a line, short lists of numbers inline."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {dump(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if not value:
+            return "[]"
+        if all(not isinstance(v, (dict, list)) for v in value) and all(not isinstance(v, str) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        items = [f"{pad}  {dump(v, indent + 1)}" for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
+def outputs(desc):
+    """Every file a description makes, by path, with its text."""
+    name = desc["name"]
+    files = {ASSETS / "Jatekok" / f"{name}.json": dump(build(desc)) + "\n"}
+    for material, color in desc["materials"].items():
+        files[ASSETS / "materials" / name / f"{material}.json"] = json.dumps({"colors": {"_BaseColor": color}}) + "\n"
+    return files
+
+
+def main(argv):
+    verify = "--verify" in argv
+    stale = []
+    for path in sorted(DESCRIPTIONS.glob("*.json")):
+        desc = json.loads(path.read_text(encoding="utf-8"))
+        if desc["name"] != path.stem:
+            sys.exit(f"{path}: the toy is named '{desc['name']}'; the file must be {desc['name']}.json")
+        for out, text in outputs(desc).items():
+            if verify:
+                if not out.exists() or out.read_text(encoding="utf-8") != text:
+                    stale.append(f"{out}: differs from {path}; run python3 tools/make_toys.py")
+                continue
+            out.parent.mkdir(parents=True, exist_ok=True)
+            out.write_text(text, encoding="utf-8")
+    for line in stale:
+        print(line)
+    return 1 if stale else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
