@@ -177,7 +177,9 @@ bool AssetCheck::takeLog(const std::string& file) {
     bool any = false;
     for (const engine::LogLine& line : engine_.log().take()) {
         if (line.level == engine::LogLevel::Error) {
-            problem(file, "", line.text);
+            // The loader's lines name the file already.
+            const std::string named = file + ": ";
+            problem(file, "", line.text.rfind(named, 0) == 0 ? line.text.substr(named.size()) : line.text);
             any = true;
         }
     }
@@ -329,8 +331,8 @@ void AssetCheck::checkToy(const Toy& toy) {
         }
         checkBoard(file, *board, pieces);
     }
-    engine_.destroy(*root);
-    engine_.frame(0.0f);
+    // No frame runs while checking, so the toy is not removed but put aside, out of the next toy's way.
+    root->setActive(false);
     engine_.log().take();
 }
 

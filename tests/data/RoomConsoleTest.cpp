@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Console.h"
@@ -15,12 +17,19 @@ using testing_support::TestEngine;
 
 namespace {
 
-// The save text of the shipped catalogue: the elephant among the three-piece toys.
-constexpr std::string_view kSeededText =
-    R"({"ThreeName":["Elephant"],"ThreePrefab_name":["elephant"],"ThreeTexture_name":["elephant"],)"
-    R"("FiveName":[],"FivePrefab_name":[],"FiveTexture_name":[],"SevenName":[],"SevenPrefab_name":[],)"
-    R"("SevenTexture_name":[],"TenName":[],"TenPrefab_name":[],"TenTexture_name":[],"ThirteenName":[],)"
-    R"("ThirteenPrefab_name":[],"ThirteenTexture_name":[]})";
+// The save text of the shipped catalogue: its lists, category by category, in the record's order.
+std::string seededText() {
+    std::ifstream file(std::filesystem::path(TOYRING_ASSETS) / "catalogue/FishingKnots.json");
+    const Json catalogue = Json::parse(file);
+    std::string text;
+    for (const char* category : {"Three", "Five", "Seven", "Ten", "Thirteen"}) {
+        for (const char* list : {"Name", "Prefab_name", "Texture_name"}) {
+            const std::string key = std::string(category) + list;
+            text += (text.empty() ? "{\"" : ",\"") + key + "\":" + catalogue.at(key).dump();
+        }
+    }
+    return text + "}";
+}
 
 // The room scene with the game's components, driven through the console as a test script would.
 class RoomConsoleTest : public ::testing::Test {
@@ -53,9 +62,11 @@ TEST_F(RoomConsoleTest, SeedingWritesTheScrambledCatalogueAndAChangedFileIsRefus
     EXPECT_EQ(lines[0]["level"], "warning");
 
     const std::string file = save_file::read(savePath());
-    EXPECT_EQ(save_file::scramble(file), kSeededText);
-    EXPECT_EQ(run("prefs")["prefs"]["HASH"], engine::sha256Hex(kSeededText));
-    EXPECT_EQ(run("get DataManager DataManager data")["data"], Json::parse(kSeededText));
+    const std::string seeded = seededText();
+    ASSERT_NE(seeded.find("\"ThreeName\":[\"Elephant\""), std::string::npos);
+    EXPECT_EQ(save_file::scramble(file), seeded);
+    EXPECT_EQ(run("prefs")["prefs"]["HASH"], engine::sha256Hex(seeded));
+    EXPECT_EQ(run("get DataManager DataManager data")["data"], Json::parse(seeded));
     EXPECT_EQ(run("get DataManager DataManager fishing_defaultList"),
               Json({{"fishing_defaultList", "catalogue/FishingKnots.json"}}));
 
@@ -85,7 +96,7 @@ TEST_F(RoomConsoleTest, LoadingTheRoomAgainKeepsTheFirstDataManagerAndItsRecord)
         managers += root->getComponent<DataManager>() != nullptr;
     }
     EXPECT_EQ(managers, 1);
-    EXPECT_EQ(run("get DataManager DataManager data")["data"], Json::parse(kSeededText));
+    EXPECT_EQ(run("get DataManager DataManager data")["data"], Json::parse(seededText()));
 }
 
 TEST_F(RoomConsoleTest, TheRecordCannotBeSetFromAScene) {

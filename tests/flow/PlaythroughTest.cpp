@@ -164,7 +164,7 @@ TEST_F(ElephantPlaythrough, SolvesTheElephant) {
 
 TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
     const std::string board = "Canvas/osztalyzoPanel/TimeBoard/";
-    // 2 × (24 + 30 + 6) frames of 1/64 s: 1.875 s, well inside the elephant's gold limit of 15 s.
+    // 2 × (24 + 30 + 6) frames of 1/64 s: 1.875 s, well inside the elephant's gold limit of 4 s.
     playAttempt(24);
     EXPECT_EQ(controller("_time")["_time"], 1.875);
     Json prefs = run("prefs")["prefs"];
@@ -195,13 +195,13 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
               Json({0.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 
-    // 2 × (664 + 30 + 6) frames: 21.875 s, a silver time.
-    playAttempt(664);
-    EXPECT_EQ(controller("_time")["_time"], 21.875);
+    // 2 × (200 + 30 + 6) frames: 7.375 s, a silver time.
+    playAttempt(200);
+    EXPECT_EQ(controller("_time")["_time"], 7.375);
     prefs = run("prefs")["prefs"];
     EXPECT_EQ(prefs["elephantbestTime"], 1.875);
     EXPECT_EQ(prefs["elephantosztalyzat"], "gold");
-    EXPECT_EQ(labelText(board + "ActualTimeOnBoard"), "<color=#9EFFF4>Time: 21.875 s");
+    EXPECT_EQ(labelText(board + "ActualTimeOnBoard"), "<color=#9EFFF4>Time: 07.375 s");
     EXPECT_EQ(labelText(board + "bestTimeOnBoard"), "<color=#9EFFF4>Best Time: <color=#FFFA00>01.875 s");
     EXPECT_EQ(labelText("Canvas/DetailsPanel/BestTimeText"), "Best time: 01.875 s");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel/Stars TimelinePlayer playableAsset")["playableAsset"],

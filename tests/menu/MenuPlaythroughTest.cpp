@@ -53,8 +53,12 @@ TEST_F(MenuPlaythrough, OpenAListChooseTheElephantGoBackAndClose) {
 
     run("press \"" + categories.front() + "\"");
     run("step 1");
-    EXPECT_EQ(list(), std::vector<std::string>{std::string(kList) + "elephant"});
+    // The shipped three-piece toys, the elephant first and marked as the one in the room.
+    const std::vector<std::string> toys = list();
+    ASSERT_GE(toys.size(), 5u);
+    EXPECT_EQ(toys.front(), std::string(kList) + "elephant");
     EXPECT_EQ(run("get " + std::string(kList) + "elephant Image color")["color"], Json({0, 1, 0, 1}));
+    EXPECT_NE(run("get \"" + toys[1] + "\" Image color")["color"], Json({0, 1, 0, 1}));
 
     // The elephant is in the room already: choosing it goes back to it.
     run("press " + std::string(kList) + "elephant");

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AssetCheck.h"
+#include "support/TestEngine.h"
+
+using nlohmann::json;
+using testing_support::TempDir;
+
+namespace {
+
+// A copy of the shipped assets that a case may break.
+class AssetCopy {
+  public:
+    AssetCopy() { std::filesystem::copy(TOYRING_ASSETS, root(), std::filesystem::copy_options::recursive); }
+
+    std::filesystem::path root() const { return dir_ / "assets"; }
+
+    json read(const std::string& file) const {
+        std::ifstream in(root() / file);
+        return json::parse(in);
+    }
+    void write(const std::string& file, const json& value) const { writeText(file, value.dump(2)); }
+    void writeText(const std::string& file, const std::string& text) const {
+        std::ofstream(root() / file, std::ios::binary) << text;
+    }
+    void edit(const std::string& file, const std::function<void(json&)>& change) const {
+        json value = read(file);
+        change(value);
+        write(file, value);
+    }
+    void remove(const std::string& file) const { std::filesystem::remove(root() / file); }
+
+  private:
+    TempDir dir_;
+};
+
+struct CheckRun {
+    int status;
+    std::vector<std::string> lines;
+};
+
+CheckRun check(const std::filesystem::path& assets) {
+    std::ostringstream out;
+    CheckRun run{AssetCheck::run(assets, out), {}};
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+        run.lines.push_back(line);
+    }
+    return run;
+}
+
+json& board(json& toy) {
+    return toy["objects"][0]["components"][0];
+}
+
+json& ringPiece(json& toy, std::size_t i) {
+    for (json& child : toy["objects"][0]["children"]) {
+        if (child["name"] == "RingCenter") {
+            return child["children"][i];
+        }
+    }
+    throw std::runtime_error("no ring centre");
+}
+
+TEST(AssetCheckTest, TheShippedAssetsPassWithASummary) {
+    const CheckRun run = check(TOYRING_ASSETS);
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 1u) << run.lines.front();
+    EXPECT_EQ(run.lines[0].rfind("no problems in the room, 15 toys and 5 languages", 0), 0u) << run.lines[0];
+}
+
+// Each case breaks one thing in a copy of the shipped assets; the checker must name the file and the
+// place of the mistake, and fail.
+TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
+    struct Case {
+        const char* name;
+        std::function<void(const AssetCopy&)> breakIt;
+        const char* expected;  // the start of one problem line
+    };
+    const Case cases[] = {
+        {"lists not parallel",
+         [](const AssetCopy& a) {
+             a.edit("catalogue/FishingKnots.json", [](json& c) { c["FiveName"].erase(1); });
+         },
+         "catalogue/FishingKnots.json: FiveName/Prefab_name/Texture_name: the lists are not parallel"},
+        {"a toy listed twice",
+         [](const AssetCopy& a) {
+             a.edit("catalogue/FishingKnots.json", [](json& c) {
+                 c["SevenName"].push_back("Car again");
+                 c["SevenPrefab_name"].push_back("car");
+                 c["SevenTexture_name"].push_back("car");
+             });
+         },
+         "catalogue/FishingKnots.json: SevenPrefab_name[5]: 'car' is listed already at FivePrefab_name[0]"},
+        {"no model", [](const AssetCopy& a) { a.remove("Jatekok/duck.json"); },
+         "catalogue/FishingKnots.json: ThreePrefab_name[2]: no model Jatekok/duck.json"},
+        {"no picture", [](const AssetCopy& a) { a.remove("JatekKepek/boat.png"); },
+         "catalogue/FishingKnots.json: FiveTexture_name[3]: no picture JatekKepek/boat.png"},
+        {"save name",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/car.json", [](json& t) { board(t)["MentesName"] = "auto"; });
+         },
+         "Jatekok/car.json: ContainerController.MentesName: 'auto' must equal the model name 'car'"},
+        {"no toy tag",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/robot.json", [](json& t) { t["objects"][0]["tag"] = "toy"; });
+         },
+         "Jatekok/robot.json: robot: the root must carry the tag 'newToy'"},
+        {"too few pieces",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/house.json", [](json& t) {
+                 board(t)["eredetiJatekDarabok"].erase(4);
+                 board(t)["szetszortJatekdarabok"].erase(4);
+             });
+         },
+         "Jatekok/house.json: ContainerController.eredetiJatekDarabok: 4 pieces in a category of 5-piece "
+         "toys"},
+        {"short list",
+         [](const AssetCopy& a) { a.edit("Jatekok/train.json", [](json& t) { board(t)["yPos"].erase(6); }); },
+         "Jatekok/train.json: ContainerController.yPos: 6 entries for 7 pieces"},
+        {"ring piece without collider",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/snowman.json", [](json& t) { ringPiece(t, 1)["components"].erase(1); });
+         },
+         "Jatekok/snowman.json: ContainerController.szetszortJatekdarabok[1]: 'RingMiddle' needs a "
+         "SphereCollider"},
+        {"too slow to arrive",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/castle.json", [](json& t) { board(t)["lokesSpeed"] = 40; });
+         },
+         "Jatekok/castle.json: ContainerController.szetszortJatekdarabok[0]: sent from the check bar, the "
+         "piece is "
+         "not fitted within 0.4 s"},
+        {"above the check bar",
+         [](const AssetCopy& a) { a.edit("Jatekok/duck.json", [](json& t) { board(t)["yPos"][2] = 60; }); },
+         "Jatekok/duck.json: ContainerController.szetszortJatekdarabok[2]: in front of the check bar the "
+         "piece does "
+         "not touch it"},
+        {"slots too close",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/rocket.json", [](json& t) { board(t)["Foktavolsag"] = 5; });
+         },
+         "Jatekok/rocket.json: ContainerController.szetszortJatekdarabok[0]: one slot beside the check bar"},
+        {"start on the target",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/icecream.json", [](json& t) {
+                 board(t)["sugar"] = 0;
+                 board(t)["yPos"][0] = 14;
+             });
+         },
+         "Jatekok/icecream.json: ContainerController.szetszortJatekdarabok[0]: slot 1 puts the piece on its "
+         "target"},
+        {"loose gold",
+         [](const AssetCopy& a) { a.edit("Jatekok/car.json", [](json& t) { board(t)["goldTime"] = 15.5; }); },
+         "Jatekok/car.json: ContainerController.goldTime: 15.5 s is looser than 3 s a piece"},
+        {"limits out of order",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/boat.json", [](json& t) { board(t)["silverTime"] = 30; });
+         },
+         "Jatekok/boat.json: ContainerController.goldTime: the limits must grow from gold to silver to "
+         "bronze"},
+        {"missing material", [](const AssetCopy& a) { a.remove("materials/windmill/cap.json"); },
+         "Jatekok/windmill.json: "},
+        {"two objects of one name on a reference path",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/airplane.json", [](json& t) {
+                 json copy = t["objects"][0]["children"][1];
+                 copy["children"] = json::array();
+                 t["objects"][0]["children"].push_back(copy);
+             });
+         },
+         "Jatekok/airplane.json: "},
+        {"changed after its picture",
+         [](const AssetCopy& a) {
+             a.writeText("materials/helicopter/cabin.json", R"({"colors": {"_BaseColor": "#FF0000FF"}})");
+         },
+         "JatekKepek/helicopter.source.json: sha256: the toy changed after its picture was rendered"},
+        {"no picture record", [](const AssetCopy& a) { a.remove("JatekKepek/lighthouse.source.json"); },
+         "JatekKepek/lighthouse.source.json: no record of the toy the picture was rendered from"},
+        {"picture not a PNG", [](const AssetCopy& a) { a.writeText("JatekKepek/house.png", "GIF89a"); },
+         "JatekKepek/house.png: not a PNG picture"},
+        {"key missing from one table",
+         [](const AssetCopy& a) { a.edit("lang/de.json", [](json& l) { l.erase("toy.train"); }); },
+         "lang/de.json: toy.train: missing: English has it"},
+        {"key only one table has",
+         [](const AssetCopy& a) { a.edit("lang/fr.json", [](json& l) { l["toy.trian"] = "Train"; }); },
+         "lang/fr.json: toy.trian: English has no such key"},
+        {"toy name missing everywhere",
+         [](const AssetCopy& a) {
+             for (const char* code : {"en", "hu", "de", "fr", "es"}) {
+                 a.edit(std::string("lang/") + code + ".json", [](json& l) { l.erase("toy.castle"); });
+             }
+         },
+         "lang/en.json: toy.castle: missing: the room or a toy shows this text"},
+        {"room label key missing",
+         [](const AssetCopy& a) {
+             for (const char* code : {"en", "hu", "de", "fr", "es"}) {
+                 a.edit(std::string("lang/") + code + ".json", [](json& l) { l.erase("menu.close"); });
+             }
+         },
+         "lang/en.json: menu.close: missing: the room or a toy shows this text"},
+        {"fixed timeline list short",
+         [](const AssetCopy& a) {
+             a.edit("scenes/Menu.json", [](json& s) {
+                 for (json& o : s["objects"]) {
+                     if (o.value("name", "") == "GameController") {
+                         json& anim = o["components"][0]["anim"];
+                         anim.erase(anim.size() - 1);
+                     }
+                 }
+             });
+         },
+         "scenes/Menu.json: GameController.anim: entry 8 of 9 is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetCopy copy;
+        c.breakIt(copy);
+        const CheckRun run = check(copy.root());
+        EXPECT_EQ(run.status, 1);
+        ASSERT_GE(run.lines.size(), 2u);
+        const bool found = std::any_of(run.lines.begin(), run.lines.end() - 1, [&](const std::string& line) {
+            return line.rfind(c.expected, 0) == 0;
+        });
+        EXPECT_TRUE(found) << "no line starting with: " << c.expected << "\nlines:\n" << run.lines.front();
+        EXPECT_NE(run.lines.back().find(" problem"), std::string::npos) << run.lines.back();
+    }
+}
+
+TEST(AssetCheckTest, ARoomThatDoesNotLoadIsOneProblemOfTheRoom) {
+    AssetCopy copy;
+    copy.writeText("scenes/Menu.json", "{\"objects\": [");
+    const CheckRun run = check(copy.root());
+    EXPECT_EQ(run.status, 1);
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[0].rfind("scenes/Menu.json: ", 0), 0u) << run.lines[0];
+}
+
+}  // namespace
