@@ -68,8 +68,12 @@ bool addRoomLight(engine::Engine& engine) {
             }
         }
     }
-    return !lights.empty() &&
-           engine::SceneLoader(engine).instantiate({{"objects", lights}}, kRoom, nullptr).has_value();
+    if (lights.empty()) {
+        return false;
+    }
+    std::optional<engine::StagedLoad> staged =
+        engine::SceneLoader(engine).stage({{"objects", lights}}, kRoom);
+    return staged && !engine.place(std::move(*staged)).empty();
 }
 
 // The toy as it stands assembled: its model pieces in their own materials, no ring pieces.
