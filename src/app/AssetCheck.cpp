@@ -159,7 +159,9 @@ std::vector<AssetCheck::Problem> AssetCheck::check() {
     if (!checkRoom()) {
         return problems_;
     }
-    checkFixedLists();
+    for (const auto& root : engine_.roots()) {
+        checkRequiredFields(kRoomFile, *root);
+    }
     const std::vector<Toy> toys = checkCatalogue();
     for (const Toy& toy : toys) {
         checkToy(toy);
@@ -216,29 +218,16 @@ bool AssetCheck::checkRoom() {
     return true;
 }
 
-void AssetCheck::checkFixedLists() {
-    // The game plays these lists by fixed entry numbers; an entry left out stops what plays it.
-    auto entries = [this](const char* component, const char* field, const auto& list, std::size_t needed) {
-        for (std::size_t i = 0; i < needed; ++i) {
-            if (i >= list.size() || !list[i]) {
-                problem(kRoomFile, std::string(component) + "." + field,
-                        "entry " + std::to_string(i) + " of " + std::to_string(needed) + " is missing");
-            }
+void AssetCheck::checkRequiredFields(const std::string& file, const engine::Object& object) {
+    // Each class's table names what it cannot work without: required references and the fixed entries
+    // of lists that code plays by position (timelines, sounds).
+    for (const auto& component : object.components()) {
+        for (const std::string& line : component->fieldTable().missing(*component)) {
+            problem(file, object.path() + " (" + component->kind() + ")", line);
         }
-    };
-    const GameController& controller = *engine_.find<GameController>();
-    entries("GameController", "anim", controller.anim, GameController::kTimelineEntries);
-    entries("GameController", "audio_clips", controller.audio_clips, GameController::kClipEntries);
-    const KnotMenuControl& menu = *engine_.find<KnotMenuControl>();
-    // Entry 2 and entries 7 and 8 of the menu's list are not played by the menu.
-    const std::size_t played[] = {KnotMenuControl::kMenuOpen,         KnotMenuControl::kMenuClose,
-                                  KnotMenuControl::kDescriptionClose, KnotMenuControl::kLanguageIn,
-                                  KnotMenuControl::kLanguageOut,      KnotMenuControl::kMenuCloseNow,
-                                  KnotMenuControl::kStartAnimation};
-    for (std::size_t i : played) {
-        if (i >= menu.anim.size() || !menu.anim[i]) {
-            problem(kRoomFile, "KnotMenuControl.anim", "entry " + std::to_string(i) + " is missing");
-        }
+    }
+    for (const auto& child : object.children()) {
+        checkRequiredFields(file, *child);
     }
 }
 
@@ -314,6 +303,7 @@ void AssetCheck::checkToy(const Toy& toy) {
     if (const auto raw = engine_.resources().loadJson(file)) {
         checkReferencePaths(file, *raw);
     }
+    checkRequiredFields(file, *root);
     if (root->tag() != kToyTag) {
         problem(file, root->name(), std::string("the root must carry the tag '") + kToyTag + "'");
     }

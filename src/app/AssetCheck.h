@@ -63,7 +63,7 @@ class AssetCheck {
     bool takeLog(const std::string& file);
 
     bool checkRoom();
-    void checkFixedLists();
+    void checkRequiredFields(const std::string& file, const engine::Object& object);
     std::vector<Toy> checkCatalogue();
     void checkToy(const Toy& toy);
     void checkBoard(const std::string& file, const ContainerController& board, std::size_t pieces);

@@ -216,7 +216,8 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
                  }
              });
          },
-         "scenes/Menu.json: GameController.anim: entry 8 of 9 is missing"},
+         "scenes/Menu.json: GameController (GameController): 'anim' has nothing in its entries 8 "
+         "(detailsClose)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
