@@ -461,7 +461,7 @@ void KnotMenuControl::addToyButton(const ToyList& list, const std::shared_ptr<co
             image->sprite = toyPicture(picture);
         }
         if (engine::Label* label = script->name_text.get()) {
-            label->setText(shown);
+            showToyName(*label, model, shown);
             label->gradientPreset = gradFishing;
         }
         script->showMedal(engine().prefs().getString(PreferenceKeys::osztalyzatKey(model)));
@@ -539,6 +539,16 @@ void KnotMenuControl::SimpleLoadJatek(const std::string& jateknev) {
     engine().instantiateModel(kModelFolder, jateknev);
 }
 
+void KnotMenuControl::showToyName(engine::TextLabel& label, const std::string& model,
+                                  const std::string& shown) {
+    const std::string key = kToyNameKey + model;
+    if (engine().service<engine::Localization>().has(key)) {
+        label.key = key;
+    } else {
+        label.setText(shown);
+    }
+}
+
 void KnotMenuControl::FirstLoadToy(const std::string& name) {
     // Nothing to remove first: at the scene start no toy stands in the room.
     engine().prefs().setString(PreferenceKeys::kToys, name);
@@ -548,6 +558,7 @@ void KnotMenuControl::FirstLoadToy(const std::string& name) {
     }
     SimpleLoadJatek(name);
     loadpossible = false;
+    nameToyInRoom(name);
 }
 
 void KnotMenuControl::LoadCsomo(const std::string& name) {
@@ -596,6 +607,15 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
 
     // 8.
     ShowActualButton();
+    nameToyInRoom(name);
+}
+
+void KnotMenuControl::nameToyInRoom(const std::string& name) {
+    // The name standing in the room follows the toy in it; the model name stands in for a toy the
+    // language tables do not know.
+    if (knotname) {
+        showToyName(*knotname, name, name);
+    }
 }
 
 void KnotMenuControl::ImmediatelyBacktoKnots() {

@@ -18,6 +18,7 @@ class Canvas;
 class ColorGradient;
 class Label;
 class Label3D;
+class TextLabel;
 class Object;
 class ScrollView;
 class Sprite;
@@ -80,6 +81,8 @@ class KnotMenuControl : public ToyMenu {
     static constexpr const char* kPictureExtension = ".png";
     static constexpr const char* kDefaultToy = "elephant";
     static constexpr const char* kDefaultLanguage = "en";
+    // A toy's name in the language tables: this prefix and its model name.
+    static constexpr const char* kToyNameKey = "toy.";
 
     // Entries of `anim`, as the scene fills it.
     static constexpr std::size_t kMenuOpen = 0;
@@ -134,6 +137,10 @@ class KnotMenuControl : public ToyMenu {
     void reportSetUpProblems();
 
     void addCategoryButton(std::size_t position, const std::string& name);
+    // Binds the label to the toy's name in the language tables; a toy the tables do not know (from an
+    // older save) shows `shown`, its name in the catalogue.
+    void showToyName(engine::TextLabel& label, const std::string& model, const std::string& shown);
+    void nameToyInRoom(const std::string& name);
     void closeMenu();  // the back button's action on the category list
     void loadToyList(const ToyList& list);
     void addToyButton(const ToyList& list, const std::shared_ptr<const ListState>& state,

@@ -79,4 +79,27 @@ TEST_F(MenuPlaythrough, OpenAListChooseTheElephantGoBackAndClose) {
     EXPECT_EQ(run("find newToy")["path"], "elephant");
 }
 
+// Toy names come from the language tables, in the lists and on the name standing in the room, which
+// follows the toy loaded and the language chosen.
+TEST_F(MenuPlaythrough, ToyNamesFollowTheLanguageAndTheToyInTheRoom) {
+    const std::string name = "KnotName";
+    EXPECT_EQ(run("get " + name + " Label3D text")["text"], "Elephant");
+
+    run("call KnotMenu KnotMenuControl languageSetup de");
+    run("press MenuOpenCanvas/KnotMenuOpenButton");
+    run("step 30");
+    run("press \"" + list().front() + "\"");
+    run("step 1");
+    EXPECT_EQ(run("get " + std::string(kList) + "snowman/Name Label text")["text"], "Schneemann");
+    EXPECT_EQ(run("get " + name + " Label3D text")["text"], "Elefant");
+
+    run("press " + std::string(kList) + "snowman");
+    run("step 3");
+    EXPECT_EQ(run("find newToy")["path"], "snowman");
+    EXPECT_EQ(run("get " + name + " Label3D text")["text"], "Schneemann");
+    run("call KnotMenu KnotMenuControl languageSetup fr");
+    EXPECT_EQ(run("get " + name + " Label3D text")["text"], "Bonhomme de neige");
+    EXPECT_EQ(run("get " + std::string(kList) + "snowman/Name Label text")["text"], "Bonhomme de neige");
+}
+
 }  // namespace

@@ -41,6 +41,15 @@ const std::string& Localization::text(const std::string& key) {
     return entry->second;
 }
 
+bool Localization::has(const std::string& key) {
+    for (const std::string& code : {language_, std::string(kFallback)}) {
+        if (const Table* texts = table(code); texts && texts->count(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const Localization::Table* Localization::table(const std::string& code) {
     auto it = tables_.find(code);
     if (it == tables_.end()) {

@@ -26,6 +26,8 @@ class Localization {
 
     // The reference stays valid as long as the engine: tables are kept once read.
     const std::string& text(const std::string& key);
+    // Whether the current language or English has a text for the key; asks quietly.
+    bool has(const std::string& key);
 
   private:
     using Table = std::map<std::string, std::string, std::less<>>;
