@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "FontFixture.h"
+#include "app/GameComponents.h"
+#include "platform/backends/TextLayout.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/UiScene.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using Table = std::map<std::string, std::string>;
+
+std::map<std::string, Table> languageTables() {
+    std::map<std::string, Table> tables;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TOYRING_ASSETS) / "lang")) {
+        std::ifstream file(entry.path());
+        tables[entry.path().stem().string()] = nlohmann::json::parse(file).get<Table>();
+    }
+    return tables;
+}
+
+void forEachObject(engine::Object& object, const std::function<void(engine::Object&)>& visit) {
+    visit(object);
+    for (const auto& child : object.children()) {
+        forEachObject(*child, visit);
+    }
+}
+
+// Where a text of `label` goes wrong in its box: wider than the box (a single word that cannot wrap)
+// or, wrapped, taller than it. Empty when it fits.
+std::string misfit(const engine::Label& label, const std::string& text, glm::vec2 box) {
+    const engine::TextBlock block =
+        engine::TextLayout::layout(gameFont(), engine::RichText::parse(text, label.color), label.fontSize,
+                                   engine::Rect{{0.0f, 0.0f}, box}, label.alignment);
+    const glm::vec2 size = block.bounds.size;
+    if (size.x <= box.x + 0.5f && size.y <= box.y + 0.5f) {
+        return "";
+    }
+    return std::to_string(size.x) + " x " + std::to_string(size.y) + " in a box of " + std::to_string(box.x) +
+           " x " + std::to_string(box.y);
+}
+
+// Every text of the room's labels, and every toy name on the list button's name, in every language,
+// fits the box the reference screen gives it.
+TEST(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
+    testing_support::TestEngine engine;
+    registerGameComponents(engine->registry());
+    engine->input().setScreenSize({2732.0f, 2048.0f});
+    ASSERT_TRUE(engine->loadScene("Menu"));
+    const std::map<std::string, Table> tables = languageTables();
+    ASSERT_GE(tables.size(), 5u);
+
+    int checked = 0;
+    auto checkLabel = [&](engine::Object& object, const engine::Label& label, const std::string& prefix) {
+        const std::optional<engine::UiFrame> frame = engine::UiScene::frameOf(object);
+        ASSERT_TRUE(frame) << object.path();
+        for (const auto& [code, table] : tables) {
+            for (const auto& [key, text] : table) {
+                if (key == label.key || (!prefix.empty() && key.rfind(prefix, 0) == 0)) {
+                    EXPECT_EQ(misfit(label, text, frame->size), "")
+                        << code << " " << key << " on " << object.path();
+                    ++checked;
+                }
+            }
+        }
+    };
+    for (const auto& root : engine->roots()) {
+        forEachObject(*root, [&](engine::Object& object) {
+            const auto* label = object.getComponent<engine::Label>();
+            if (label && !label->key.empty()) {
+                checkLabel(object, *label, "");
+            }
+        });
+    }
+    engine::Object* toyName = engine->findByPath("MenuCanvas/MenuPanel/Templates/ToyButton/Name");
+    ASSERT_NE(toyName, nullptr);
+    checkLabel(*toyName, *toyName->getComponent<engine::Label>(), "toy.");
+    EXPECT_GT(checked, 15 * 5);
+}
+
+}  // namespace
