@@ -1,9 +1,7 @@
 #include "FlowRoom.h"
-#include "data/SceneTags.h"
 
 #include <gtest/gtest.h>
 
-#include "app/GameComponents.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/storage/Files.h"
@@ -11,9 +9,7 @@
 
 namespace flow_testing {
 
-FlowRoom::FlowRoom(std::uint32_t seed) : engine_(FLOW_TEST_ASSETS, seed) {
-    registerGameComponents(engine().registry());
-}
+FlowRoom::FlowRoom(std::uint32_t seed) : GameRoom(FLOW_TEST_ASSETS, seed) {}
 
 void FlowRoom::open(const std::string& toy, bool firstStart) {
     engine().prefs().setString("toys", toy);
@@ -37,10 +33,6 @@ KnotMenuControl& FlowRoom::menu() const {
 
 ellenorzosavcontroller& FlowRoom::bar() const {
     return *controller_->ellsav;
-}
-
-engine::Object* FlowRoom::object(const std::string& path) const {
-    return engine_.get().findByPath(path);
 }
 
 void FlowRoom::stepFor(float seconds) {
@@ -81,26 +73,6 @@ std::vector<int> FlowRoom::clipsPlayed() const {
         indices.push_back(index);
     }
     return indices;
-}
-
-int FlowRoom::toyCount() const {
-    int count = 0;
-    for (const auto& root : engine_.get().roots()) {
-        if (root->tag() == SceneTags::kToy && !root->destroyed()) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-std::vector<std::string> FlowRoom::errors() {
-    std::vector<std::string> lines;
-    for (const engine::LogLine& line : engine().log().take()) {
-        if (line.level == engine::LogLevel::Error) {
-            lines.push_back(line.text);
-        }
-    }
-    return lines;
 }
 
 }  // namespace flow_testing

@@ -7,7 +7,7 @@
 #include "board/ellenorzosavcontroller.h"
 #include "flow/GameController.h"
 #include "menu/KnotMenuControl.h"
-#include "support/TestEngine.h"
+#include "support/GameRoom.h"
 
 namespace flow_testing {
 
@@ -18,7 +18,7 @@ constexpr float kDt = 0.01f;
 // bar without a trigger and the stand-in players and sounds, with the three-piece toy "tiny" whose
 // pieces fly straight to their places. Contacts with the check bar are made by hand, exactly as the
 // bar's trigger would report them, so each test decides which piece stands in the bar.
-class FlowRoom {
+class FlowRoom : public testing_support::GameRoom {
   public:
     explicit FlowRoom(std::uint32_t seed = 1);
 
@@ -29,15 +29,12 @@ class FlowRoom {
     // where a first start would clear it.
     void markLaterStart();
 
-    engine::Engine& engine() { return engine_.get(); }
-    testing_support::TestEngine& test() { return engine_; }
     GameController& controller() const { return *controller_; }
     KnotMenuControl& menu() const;
     ContainerController* board() const { return controller_->_container.get(); }
     ellenorzosavcontroller& bar() const;
-    engine::Object* object(const std::string& path) const;
 
-    void step(int frames = 1) { engine_.step(frames, kDt); }
+    void step(int frames = 1) { test().step(frames, kDt); }
     void stepFor(float seconds);
     double now() { return engine().preciseTime(); }
 
@@ -50,13 +47,8 @@ class FlowRoom {
 
     // Indices into the controller's audio_clips of everything its sound source played, oldest first.
     std::vector<int> clipsPlayed() const;
-    // The toy copies standing in the room (not destroyed).
-    int toyCount() const;
-    std::vector<std::string> errors();
 
   private:
-    // Mutable so that read-only helpers can use the engine's finders, which are not const.
-    mutable testing_support::TestEngine engine_;
     GameController* controller_ = nullptr;
 };
 

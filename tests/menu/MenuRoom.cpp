@@ -1,12 +1,10 @@
 #include "MenuRoom.h"
-#include "data/SceneTags.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "app/GameComponents.h"
 #include "platform/encoding/Png.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/UiPointer.h"
@@ -64,14 +62,10 @@ FixtureAssets::FixtureAssets() {
 }
 
 void FixtureAssets::write(const std::string& relative, const std::string& text) const {
-    const std::filesystem::path file = path() / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
+    dir_.write(relative, text);
 }
 
-MenuRoom::MenuRoom() : engine_(assets_.path()) {
-    registerGameComponents(engine().registry());
-}
+MenuRoom::MenuRoom() : GameRoom(path()) {}
 
 void MenuRoom::open() {
     ASSERT_TRUE(engine().loadScene("Room"));
@@ -83,8 +77,7 @@ void MenuRoom::open() {
 }
 
 void MenuRoom::restart() {
-    engine_.restart();
-    registerGameComponents(engine().registry());
+    restartEngine();
     open();
 }
 
@@ -99,7 +92,7 @@ void MenuRoom::stepFor(float seconds) {
 
 std::vector<std::string> MenuRoom::listNames() const {
     std::vector<std::string> names;
-    for (const auto& child : engine_.get().findByPath(kListPath)->children()) {
+    for (const auto& child : engine().findByPath(kListPath)->children()) {
         if (!child->destroyed()) {
             names.push_back(child->name());
         }
@@ -108,7 +101,7 @@ std::vector<std::string> MenuRoom::listNames() const {
 }
 
 engine::Object& MenuRoom::listButton(const std::string& name) const {
-    engine::Object* button = engine_.get().findByPath(std::string(kListPath) + "/" + name);
+    engine::Object* button = engine().findByPath(std::string(kListPath) + "/" + name);
     EXPECT_NE(button, nullptr) << name;
     return *button;
 }
@@ -126,24 +119,6 @@ void MenuRoom::press(const std::string& path) {
     engine::Object* button = object(path);
     ASSERT_NE(button, nullptr) << path;
     press(*button);
-}
-
-int MenuRoom::toyCount() const {
-    int count = 0;
-    for (const auto& root : engine_.get().roots()) {
-        count += root->tag() == SceneTags::kToy && !root->destroyed();
-    }
-    return count;
-}
-
-std::vector<std::string> MenuRoom::errors() {
-    std::vector<std::string> lines;
-    for (const engine::LogLine& line : engine().log().take()) {
-        if (line.level == engine::LogLevel::Error) {
-            lines.push_back(line.text);
-        }
-    }
-    return lines;
 }
 
 }  // namespace menu_testing

@@ -7,7 +7,7 @@
 #include "flow/GameController.h"
 #include "menu/DefaultButtonScript.h"
 #include "menu/KnotMenuControl.h"
-#include "support/TestEngine.h"
+#include "support/GameRoom.h"
 
 namespace menu_testing {
 
@@ -28,7 +28,7 @@ class FixtureAssets {
     testing_support::TempDir dir_;
 };
 
-class MenuRoom {
+class MenuRoom : private FixtureAssets, public testing_support::GameRoom {
   public:
     MenuRoom();
 
@@ -41,14 +41,12 @@ class MenuRoom {
     // Opens the menu as its button does and lets it come in, so that its buttons can be tapped.
     void openMenu();
 
-    engine::Engine& engine() { return engine_.get(); }
-    FixtureAssets& assets() { return assets_; }
+    FixtureAssets& assets() { return *this; }
     KnotMenuControl& menu() const { return *menu_; }
     GameController& controller() const { return *controller_; }
 
-    void step(int frames = 1) { engine_.step(frames); }
+    void step(int frames = 1) { test().step(frames); }
     void stepFor(float seconds);
-    engine::Object* object(const std::string& path) { return engine().findByPath(path); }
 
     // The objects in the list container that stay, in order, by name.
     std::vector<std::string> listNames() const;
@@ -58,15 +56,9 @@ class MenuRoom {
     void press(engine::Object& button);
     void press(const std::string& path);
 
-    // The toy copies standing in the room.
-    int toyCount() const;
-    std::vector<std::string> errors();
-
     static constexpr const char* kListPath = "MenuCanvas/MenuPanel/ListView/KnotsContainer";
 
   private:
-    FixtureAssets assets_;
-    mutable testing_support::TestEngine engine_;
     KnotMenuControl* menu_ = nullptr;
     GameController* controller_ = nullptr;
 };

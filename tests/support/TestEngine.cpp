@@ -55,4 +55,14 @@ engine::Json parse(const std::string& text) {
     return engine::Json::parse(text);
 }
 
+std::vector<std::string> errorLines(engine::Log& log) {
+    std::vector<std::string> lines;
+    for (const engine::LogLine& line : log.take()) {
+        if (line.level == engine::LogLevel::Error) {
+            lines.push_back(line.text);
+        }
+    }
+    return lines;
+}
+
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -44,6 +45,9 @@ class TestEngine {
     std::uint32_t seed_;
     std::unique_ptr<engine::Engine> engine_;
 };
+
+// The error lines the log took since it was last read, oldest first.
+std::vector<std::string> errorLines(engine::Log& log);
 
 // The JSON text of a file written for a test, as a parsed value.
 engine::Json parse(const std::string& text);

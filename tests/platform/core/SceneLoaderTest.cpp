@@ -23,12 +23,6 @@ class SceneLoaderTest : public ::testing::Test {
         Recorder::journal().clear();
     }
 
-    void write(const std::string& relative, const std::string& text) {
-        const auto path = assets_.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     std::string lastError() {
         std::string text;
         for (const auto& line : engine_->log().take()) {
@@ -44,7 +38,7 @@ class SceneLoaderTest : public ::testing::Test {
 };
 
 TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndReferences) {
-    write("scenes/Room.json", R"({"objects": [
+    assets_.write("scenes/Room.json", R"({"objects": [
         {"name": "Room", "tag": "room", "children": [
             {"name": "Bar", "layer": "2DElem", "localPosition": [1, 2, 3], "localScale": 2,
              "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 2, 3]}]},
@@ -70,7 +64,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsComponentsAndReferences) {
 }
 
 TEST_F(SceneLoaderTest, ModelInstancesAreCopiesNamedAfterTheModel) {
-    write("Jatekok/duck.json", R"({"objects": [{"name": "whatever", "tag": "newToy",
+    assets_.write("Jatekok/duck.json", R"({"objects": [{"name": "whatever", "tag": "newToy",
         "children": [{"name": "piece", "components": [{"type": "Recorder", "target": "whatever/piece"}]}]}]})");
     engine::Object* first = engine_->instantiateModel("Jatekok", "duck");
     engine::Object* second = engine_->instantiateModel("Jatekok", "duck");
@@ -98,7 +92,7 @@ TEST_F(SceneLoaderTest, BadFilesAreRefusedWithTheirPlaceAndLeaveNothing) {
         {R"({"objects": [{"name": "A", "activeInHierarchy": false}]})", "is computed and cannot be set"},
     };
     for (const auto& [text, message] : cases) {
-        write("scenes/Bad.json", text);
+        assets_.write("scenes/Bad.json", text);
         // The engine caches parsed files; a fresh engine reads each case anew.
         TestEngine fresh(assets_.path());
         fresh->registry().add<Recorder>();
@@ -116,14 +110,14 @@ TEST_F(SceneLoaderTest, BadFilesAreRefusedWithTheirPlaceAndLeaveNothing) {
 }
 
 TEST_F(SceneLoaderTest, NotJsonIsRefusedWithoutACrash) {
-    write("scenes/Broken.json", "{\"objects\": [");
+    assets_.write("scenes/Broken.json", "{\"objects\": [");
     engine_->loadScene("Broken");
     EXPECT_FALSE(lastError().empty());
     EXPECT_TRUE(engine_->roots().empty());
 }
 
 TEST_F(SceneLoaderTest, ModelNamesFromDataCannotLeaveTheirFolder) {
-    write("secret.json", R"({"objects": [{"name": "x"}]})");
+    assets_.write("secret.json", R"({"objects": [{"name": "x"}]})");
     for (const char* name : {"../secret", "/etc/passwd", "a/b", ""}) {
         EXPECT_EQ(engine_->instantiateModel("Jatekok", name), nullptr) << name;
         EXPECT_FALSE(lastError().empty()) << name;
@@ -131,7 +125,7 @@ TEST_F(SceneLoaderTest, ModelNamesFromDataCannotLeaveTheirFolder) {
 }
 
 TEST_F(SceneLoaderTest, AMissingSceneIsRefusedAndTheCurrentOneStays) {
-    write("scenes/One.json", R"({"objects": [{"name": "Here"}]})");
+    assets_.write("scenes/One.json", R"({"objects": [{"name": "Here"}]})");
     ASSERT_TRUE(engine_->loadScene("One"));
     EXPECT_FALSE(engine_->loadScene("Nowhere"));
     EXPECT_NE(lastError().find("no scene named 'Nowhere'"), std::string::npos);
@@ -139,8 +133,8 @@ TEST_F(SceneLoaderTest, AMissingSceneIsRefusedAndTheCurrentOneStays) {
 }
 
 TEST_F(SceneLoaderTest, LoadingASceneKeepsObjectsKeptAcrossLoads) {
-    write("scenes/One.json", R"({"objects": [{"name": "Keeper"}, {"name": "Other"}]})");
-    write("scenes/Two.json", R"({"objects": [{"name": "New"}]})");
+    assets_.write("scenes/One.json", R"({"objects": [{"name": "Keeper"}, {"name": "Other"}]})");
+    assets_.write("scenes/Two.json", R"({"objects": [{"name": "New"}]})");
     engine_->loadScene("One");
     engine_->keepAcrossLoads(*engine_->findByPath("Keeper"));
     engine_->loadScene("Two");
@@ -174,14 +168,14 @@ TEST_F(SceneLoaderTest, ARefusedSceneLeavesTheSceneAsItWas) {
         R"({"objects": [{"name": "Bad", "components": [{"type": "Recorder", "label": "bad"}, {"type": "Nope"}]}]})",
         "{\"objects\": [",
     };
-    write("scenes/One.json",
-          R"({"objects": [{"name": "Here", "components": [{"type": "Recorder", "label": "one"}]}]})");
+    assets_.write("scenes/One.json",
+                  R"({"objects": [{"name": "Here", "components": [{"type": "Recorder", "label": "one"}]}]})");
     ASSERT_TRUE(engine_->loadScene("One"));
     engine_.step();
     engine::Object* here = engine_->findByPath("Here");
     for (const char* text : refused) {
         SCOPED_TRACE(text);
-        write("scenes/Bad.json", text);
+        assets_.write("scenes/Bad.json", text);
         Recorder::journal().clear();
         EXPECT_FALSE(engine_->loadScene("Bad"));
         EXPECT_NE(lastError().find("Bad.json"), std::string::npos);
@@ -217,10 +211,10 @@ TEST_F(SceneLoaderTest, AReferenceThroughANameTwoSiblingsShareIsRefusedNamingThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.objects);
-        write("scenes/Twins.json",
-              std::string(R"({"objects": [)") + c.objects +
-                  R"(, {"name": "Brain", "components": [{"type": "Recorder", "target": ")" + c.target +
-                  R"("}]}]})");
+        assets_.write("scenes/Twins.json",
+                      std::string(R"({"objects": [)") + c.objects +
+                          R"(, {"name": "Brain", "components": [{"type": "Recorder", "target": ")" +
+                          c.target + R"("}]}]})");
         TestEngine fresh(assets_.path());
         fresh->registry().add<Recorder>();
         const bool loaded = fresh->loadScene("Twins");
@@ -243,7 +237,7 @@ TEST_F(SceneLoaderTest, AReferenceThroughANameTwoSiblingsShareIsRefusedNamingThe
 
 TEST_F(SceneLoaderTest, AToyWhosePiecesShareANameIsRefused) {
     // Two pieces of one name: a reference to the second would reach the first.
-    write("Jatekok/twins.json", R"({"objects": [{"name": "toy", "children": [
+    assets_.write("Jatekok/twins.json", R"({"objects": [{"name": "toy", "children": [
         {"name": "piece"}, {"name": "piece"},
         {"name": "board", "components": [{"type": "Recorder", "target": "toy/piece"}]}]}]})");
     EXPECT_EQ(engine_->instantiateModel("Jatekok", "twins"), nullptr);
@@ -255,7 +249,7 @@ TEST_F(SceneLoaderTest, AToyWhosePiecesShareANameIsRefused) {
 
 TEST_F(SceneLoaderTest, ObjectsNestUpToTheirCap) {
     const std::size_t cap = engine::SceneLoader::kMaxDepth;
-    write("scenes/Deepest.json", nestedScene(cap));
+    assets_.write("scenes/Deepest.json", nestedScene(cap));
     ASSERT_TRUE(engine_->loadScene("Deepest"));
     std::string path = "L1";
     for (std::size_t level = 2; level <= cap; ++level) {
@@ -263,7 +257,7 @@ TEST_F(SceneLoaderTest, ObjectsNestUpToTheirCap) {
     }
     EXPECT_NE(engine_->findByPath(path), nullptr);
 
-    write("scenes/Deeper.json", nestedScene(cap + 1));
+    assets_.write("scenes/Deeper.json", nestedScene(cap + 1));
     EXPECT_FALSE(engine_->loadScene("Deeper"));
     const std::string error = lastError();
     EXPECT_EQ(error.rfind("scenes/Deeper.json: objects[0] 'L1'/children[0] 'L2'", 0), 0u) << error;
@@ -275,7 +269,7 @@ TEST_F(SceneLoaderTest, ObjectsNestUpToTheirCap) {
 }
 
 TEST_F(SceneLoaderTest, FilesNestedTensOfThousandsDeepAreRefusedWithoutExhaustingTheStack) {
-    write("scenes/Room.json", R"({"objects": [{"name": "Room"}]})");
+    assets_.write("scenes/Room.json", R"({"objects": [{"name": "Room"}]})");
     ASSERT_TRUE(engine_->loadScene("Room"));
     const std::string deepList = std::string(50000, '[') + std::string(50000, ']');
     const std::string refused[] = {
@@ -288,7 +282,7 @@ TEST_F(SceneLoaderTest, FilesNestedTensOfThousandsDeepAreRefusedWithoutExhaustin
     for (std::size_t i = 0; i < std::size(refused); ++i) {
         SCOPED_TRACE(i);
         const std::string name = "Deep" + std::to_string(i);
-        write("scenes/" + name + ".json", refused[i]);
+        assets_.write("scenes/" + name + ".json", refused[i]);
         EXPECT_FALSE(engine_->loadScene(name));
         const std::string error = lastError();
         EXPECT_NE(error.find(name + ".json"), std::string::npos) << error;

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
+#include "support/Near.h"
 #include "support/TestEngine.h"
 
 using testing_support::TestEngine;
 
-namespace {
+using testing_support::expectNear;
 
-void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+namespace {
 
 TEST(MathTest, EulerAnglesApplyZThenXThenY) {
     // Turning about z first then y: a point on +x goes to +y by z, and y leaves it there.

@@ -14,15 +14,9 @@ namespace {
 class LocalizationTest : public ::testing::Test {
   protected:
     LocalizationTest() : engine_(assets_.path()) {
-        write("lang/en.json",
-              R"({"menu.back": "Back", "menu.language": "Language", "menu.more": "More apps"})");
-        write("lang/hu.json", R"({"menu.back": "Vissza", "menu.language": 7})");
-    }
-
-    void write(const std::string& relative, const std::string& text) {
-        const auto path = assets_.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
+        assets_.write("lang/en.json",
+                      R"({"menu.back": "Back", "menu.language": "Language", "menu.more": "More apps"})");
+        assets_.write("lang/hu.json", R"({"menu.back": "Vissza", "menu.language": 7})");
     }
 
     std::string log() {
@@ -87,7 +81,7 @@ TEST_F(LocalizationTest, ATableThatCannotBeReadIsRefusedWithOneError) {
     };
     for (const auto& [code, text] : tables) {
         SCOPED_TRACE(code);
-        write(std::string("lang/") + code + ".json", text);
+        assets_.write(std::string("lang/") + code + ".json", text);
         texts().setLanguage(code);
         EXPECT_EQ(texts().text("menu.back"), "Back");
         int errors = 0;

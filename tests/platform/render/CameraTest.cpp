@@ -10,19 +10,16 @@
 #include "platform/render/CameraPose.h"
 #include "platform/render/Light.h"
 #include "platform/render/VirtualCamera.h"
+#include "support/Near.h"
 
 using engine::Camera;
 using engine::CameraPose;
 using engine::Object;
 using engine::VirtualCamera;
 
-namespace {
+using testing_support::expectNear;
 
-void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+namespace {
 
 // A camera and three virtual cameras A, B and C, all switched off, each standing at its own place.
 class CameraRig {
@@ -288,7 +285,7 @@ TEST(CameraTest, ANarrowScreenKeepsTheWidthOfTheNarrowestAspect) {
 class CameraSceneTest : public render_test::RenderFixture {};
 
 TEST_F(CameraSceneTest, AuthoredCamerasLoadAndTheLastActiveOneLeads) {
-    write("scenes/Room.json", R"({"objects": [
+    assets_.write("scenes/Room.json", R"({"objects": [
         {"name": "Main Camera", "components": [{"type": "Camera", "backgroundColor": "#102030",
             "fieldOfView": 50, "nearClip": 0.1, "farClip": 200, "blendTime": 0.5}]},
         {"name": "Toy", "localPosition": [0, 0, 10]},
@@ -343,7 +340,7 @@ TEST_F(CameraSceneTest, BadCameraSettingsAreRefused) {
     }
 
     // Clip distances the wrong way round are only seen together: the camera keeps its defaults.
-    write(
+    assets_.write(
         "scenes/Clip.json",
         R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "nearClip": 50, "farClip": 10}]}]})");
     engine_->loadScene("Clip");

@@ -65,7 +65,7 @@ TEST_F(MaterialTest, ACopyChangesApartFromItsOriginal) {
 
 TEST_F(MaterialTest, LoadsAnAuthoredMaterialOnceWithItsPicture) {
     writePicture("textures/arrow.png", 2, 1, {255, 0, 0, 255, 0, 0, 255, 128});
-    write("materials/arrow.json", R"({"transparent": true,
+    assets_.write("materials/arrow.json", R"({"transparent": true,
         "colors": {"_BaseColor": "#FF000080", "_Tint": [0, 0.5, 1, 1]},
         "textures": {"_BaseMap": "textures/arrow.png"},
         "textureOffsets": {"_BaseMap": [0, 0.25]}})");
@@ -91,8 +91,8 @@ TEST_F(MaterialTest, LoadsAnAuthoredMaterialOnceWithItsPicture) {
 
 TEST_F(MaterialTest, AMaterialAndItsPictureAreFreedOnceNothingHoldsThem) {
     writePicture("textures/arrow.png", 1, 1, {255, 0, 0, 255});
-    write("materials/arrow.json",
-          R"({"colors": {"_BaseColor": "#FF0000"}, "textures": {"_BaseMap": "textures/arrow.png"}})");
+    assets_.write("materials/arrow.json",
+                  R"({"colors": {"_BaseColor": "#FF0000"}, "textures": {"_BaseMap": "textures/arrow.png"}})");
     auto material = engine_->loadAsset<Material>("materials/arrow.json");
     ASSERT_NE(material, nullptr) << errors();
     const std::weak_ptr<Material> weakMaterial = material;
@@ -102,14 +102,14 @@ TEST_F(MaterialTest, AMaterialAndItsPictureAreFreedOnceNothingHoldsThem) {
     EXPECT_TRUE(weakPicture.expired());
 
     // Asked for again, it is read anew from its file.
-    write("materials/arrow.json", R"({"colors": {"_BaseColor": "#0000FF"}})");
+    assets_.write("materials/arrow.json", R"({"colors": {"_BaseColor": "#0000FF"}})");
     material = engine_->loadAsset<Material>("materials/arrow.json");
     ASSERT_NE(material, nullptr) << errors();
     EXPECT_EQ(material->color("_BaseColor"), Color(0, 0, 1, 1));
 }
 
 TEST_F(MaterialTest, AnEmptyFileIsAPlainOpaqueWhiteMaterial) {
-    write("materials/plain.json", "{}");
+    assets_.write("materials/plain.json", "{}");
     const auto material = engine_->loadAsset<Material>("materials/plain.json");
     ASSERT_NE(material, nullptr);
     EXPECT_FALSE(material->transparent());
@@ -117,7 +117,7 @@ TEST_F(MaterialTest, AnEmptyFileIsAPlainOpaqueWhiteMaterial) {
 }
 
 TEST_F(MaterialTest, BadFilesAreRefusedNamingTheFileAndThePlace) {
-    write("textures/broken.png", "not a picture");
+    assets_.write("textures/broken.png", "not a picture");
     const std::pair<const char*, const char*> cases[] = {
         {R"([1, 2])", "expected {\"colors\""},
         {R"({"colour": {}})", "unknown key 'colour'"},
@@ -132,7 +132,7 @@ TEST_F(MaterialTest, BadFilesAreRefusedNamingTheFileAndThePlace) {
         {R"({"textureOffsets": {"_BaseMap": [0]}})", "textureOffsets/_BaseMap: expected a list of 2 numbers"},
     };
     for (const auto& [text, message] : cases) {
-        write("materials/bad.json", text);
+        assets_.write("materials/bad.json", text);
         // The engine keeps parsed files; a fresh one reads each case anew.
         testing_support::TestEngine fresh(assets_.path());
         EXPECT_EQ(fresh->loadAsset<Material>("materials/bad.json"), nullptr) << text;
@@ -146,7 +146,7 @@ TEST_F(MaterialTest, BadFilesAreRefusedNamingTheFileAndThePlace) {
 }
 
 TEST_F(MaterialTest, MissingOrEscapingMaterialPathsGiveNothing) {
-    write("outside.json", "{}");
+    assets_.write("outside.json", "{}");
     for (const char* path : {"materials/none.json", "../outside.json", "/etc/passwd"}) {
         EXPECT_EQ(engine_->loadAsset<Material>(path), nullptr) << path;
         EXPECT_FALSE(errors().empty()) << path;

@@ -19,12 +19,6 @@ class RenderFixture : public ::testing::Test {
   protected:
     RenderFixture() : engine_(assets_.path()) {}
 
-    void write(const std::string& relative, const std::string& text) {
-        const auto path = assets_.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     void writePicture(const std::string& relative, int width, int height,
                       const std::vector<std::uint8_t>& rgba) {
         const auto png = engine::encodePng(width, height, engine::PixelFormat::Rgba8, rgba, engine_->log());
@@ -54,8 +48,8 @@ class RenderFixture : public ::testing::Test {
     // Loads a one-object scene holding `component` into an engine of its own, so that every case is
     // read from its file anew (the engine caches what it parsed).
     RefusedLoad loadAlone(const std::string& objectName, const std::string& component) {
-        write("scenes/Bad.json",
-              R"({"objects": [{"name": ")" + objectName + R"(", "components": [)" + component + "]}]}");
+        assets_.write("scenes/Bad.json", R"({"objects": [{"name": ")" + objectName + R"(", "components": [)" +
+                                             component + "]}]}");
         testing_support::TestEngine fresh(assets_.path());
         fresh->loadScene("Bad");
         RefusedLoad result{"", false};

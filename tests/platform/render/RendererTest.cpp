@@ -37,7 +37,7 @@ Json fieldValue(engine::Component& component, const std::string& name) {
 class RendererTest : public render_test::RenderFixture {
   protected:
     RendererTest() {
-        write("materials/wood.json", R"({"colors": {"_BaseColor": "#804000"}})");
+        assets_.write("materials/wood.json", R"({"colors": {"_BaseColor": "#804000"}})");
         wood_ = engine_->loadAsset<Material>("materials/wood.json");
     }
 
@@ -116,7 +116,7 @@ TEST_F(RendererTest, AnotherRenderersCopyIsCopiedAndANewMaterialIsCopiedAnew) {
 }
 
 TEST_F(RendererTest, AnAuthoredRendererLoadsItsMeshAndSharedMaterial) {
-    write("scenes/Room.json", R"({"objects": [
+    assets_.write("scenes/Room.json", R"({"objects": [
         {"name": "Left", "components": [{"type": "Renderer", "mesh": {"shape": "sphere", "radius": 2},
                                          "material": "materials/wood.json"}]},
         {"name": "Right", "layer": "2DElem",

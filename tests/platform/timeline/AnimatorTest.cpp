@@ -18,8 +18,8 @@ class AnimatorTest : public ::testing::Test {
   protected:
     AnimatorTest() : engine_(assets_.path()) {
         engine_->registry().add<SignalReceiver>();
-        write("timelines/in.json", clip(1000, 0, "in"));
-        write("timelines/out.json", clip(0, 1000, "out"));
+        assets_.write("timelines/in.json", clip(1000, 0, "in"));
+        assets_.write("timelines/out.json", clip(0, 1000, "out"));
     }
 
     static std::string clip(int from, int to, const std::string& name) {
@@ -32,21 +32,15 @@ class AnimatorTest : public ::testing::Test {
                name + R"("}]})";
     }
 
-    void write(const std::string& relative, const std::string& text) {
-        const auto path = assets_.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     // Each variant is a scene of its own: parsed files are cached by path.
     engine::Animator* loadCover(const std::string& extraState = "", const std::string& scene = "Room") {
-        write("scenes/" + scene + ".json", R"({"objects": [{"name": "Cover",
+        assets_.write("scenes/" + scene + ".json", R"({"objects": [{"name": "Cover",
             "components": [
                 {"type": "SignalReceiver"},
                 {"type": "Animator",
                  "parameters": [{"name": "takarobe", "value": false}, {"name": "takaroki", "value": false}],
                  "states": [)" + extraState +
-                                               R"(
+                                                       R"(
                      {"name": "in", "timeline": "timelines/in.json", "conditions": {"takarobe": true, "takaroki": false}},
                      {"name": "out", "timeline": "timelines/out.json", "conditions": {"takarobe": false, "takaroki": true}}]}],
             "children": [{"name": "Panel", "localPosition": [0, 500, 0]}]}]})");

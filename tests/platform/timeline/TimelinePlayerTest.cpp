@@ -26,14 +26,8 @@ class TimelinePlayerTest : public ::testing::Test {
           receiver_(director_.addComponent<SignalReceiver>()),
           player_(director_.addComponent<engine::TimelinePlayer>()) {}
 
-    void write(const std::string& relative, const std::string& text) {
-        const auto path = assets_.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     std::shared_ptr<engine::Timeline> timeline(const std::string& text, const std::string& name = "t.json") {
-        write("timelines/" + name, text);
+        assets_.write("timelines/" + name, text);
         auto loaded = engine_->loadAsset<engine::Timeline>("timelines/" + name);
         EXPECT_NE(loaded, nullptr) << "the fixture " << name << " does not load";
         return loaded;
@@ -275,9 +269,9 @@ TEST_F(TimelinePlayerTest, CallsThatStopOrReplayTheirOwnPlayerEndItsStepSafely) 
 }
 
 TEST_F(TimelinePlayerTest, PlayOnAwakePlaysTheHeldTimelineAtTheStartStep) {
-    write("timelines/wave.json", R"({"duration": 1, "tracks": [{"type": "keys", "field": "localScale",
+    assets_.write("timelines/wave.json", R"({"duration": 1, "tracks": [{"type": "keys", "field": "localScale",
         "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 2}]}]})");
-    write("scenes/Room.json", R"({"objects": [
+    assets_.write("scenes/Room.json", R"({"objects": [
         {"name": "Awake", "components": [{"type": "TimelinePlayer", "playableAsset": "timelines/wave.json"}]},
         {"name": "Asleep", "components": [{"type": "TimelinePlayer", "playableAsset": "timelines/wave.json",
                                            "playOnAwake": false}]},

@@ -18,9 +18,7 @@ class TimelineTest : public ::testing::Test {
 
     // Each text under a name of its own: parsed files are cached by path.
     std::shared_ptr<engine::Timeline> load(const std::string& text, const std::string& name = "t.json") {
-        const auto path = assets_.path() / "timelines" / name;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
+        assets_.write("timelines/" + name, text);
         return engine_->loadAsset<engine::Timeline>("timelines/" + name);
     }
 

@@ -31,12 +31,12 @@ class ButtonTest : public ui_test::UiFixture {
 
     // A scene with a canvas holding one button with the given click actions, and a Recorder to call.
     void writeScene(const std::string& name, const std::string& actions) {
-        write("scenes/" + name + ".json", R"({"objects": [
+        assets_.write("scenes/" + name + ".json", R"({"objects": [
             {"name": "Brain", "components": [{"type": "Recorder", "label": "brain"}, {"type": "SceneSwitch"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Send", "components": [{"type": "UiRect"}, {"type": "Image"},
                                                 {"type": "Button", "onClick": )" +
-                                              actions + R"(}]}]}]})");
+                                                      actions + R"(}]}]}]})");
     }
 
     engine::Button& send() { return *engine_->findByPath("Canvas/Send")->getComponent<engine::Button>(); }
@@ -122,7 +122,7 @@ TEST_F(ButtonTest, AClickThatReplacesTheSceneFinishesSafely) {
     writeScene("Room",
                R"([{"target": "Brain", "component": "SceneSwitch", "operation": "Load", "argument": "Other"},
                            {"target": "Brain", "component": "Recorder", "operation": "Bump"}])");
-    write("scenes/Other.json", R"({"objects": [{"name": "Elsewhere"}]})");
+    assets_.write("scenes/Other.json", R"({"objects": [{"name": "Elsewhere"}]})");
     ASSERT_TRUE(engine_->loadScene("Room"));
     // Pressed between frames, as the console does: the scene is replaced at once, under the click.
     EXPECT_EQ(UiPointer::press(*engine_->findByPath("Canvas/Send")), "");

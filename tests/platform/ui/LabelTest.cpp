@@ -10,9 +10,9 @@ namespace {
 class LabelTest : public ui_test::UiFixture {
   protected:
     LabelTest() {
-        write("lang/en.json", R"({"menu.back": "Back", "menu.language": "Language"})");
-        write("lang/hu.json", R"({"menu.back": "Vissza"})");
-        write("ui/gradients.json", R"({
+        assets_.write("lang/en.json", R"({"menu.back": "Back", "menu.language": "Language"})");
+        assets_.write("lang/hu.json", R"({"menu.back": "Vissza"})");
+        assets_.write("ui/gradients.json", R"({
             "gradFishing": {"topLeft": "#FF0000", "topRight": "#00FF00", "bottomLeft": "#0000FF",
                             "bottomRight": "#FFFFFF80"},
             "noCorners": {"topLeft": "#FF0000"},
@@ -21,8 +21,9 @@ class LabelTest : public ui_test::UiFixture {
     }
 
     std::string loadError(const std::string& labelFields) {
-        write("scenes/Bad.json",
-              R"({"objects": [{"name": "Title", "components": [{"type": "Label", )" + labelFields + "}]}]}");
+        assets_.write(
+            "scenes/Bad.json",
+            R"({"objects": [{"name": "Title", "components": [{"type": "Label", )" + labelFields + "}]}]}");
         testing_support::TestEngine fresh(assets_.path());
         fresh->loadScene("Bad");
         std::string error;
@@ -57,7 +58,7 @@ TEST_F(LabelTest, LabelsBoundToAKeyChangeWithTheLanguageAtOnce) {
 }
 
 TEST_F(LabelTest, AuthoredFieldsLoadAndAKeyWinsOverTheEditorsText) {
-    write("scenes/Menu.json", R"({"objects": [{"name": "Title", "components": [
+    assets_.write("scenes/Menu.json", R"({"objects": [{"name": "Title", "components": [
         {"type": "Label", "text": "placeholder", "key": "menu.back", "color": "#9EFFF480", "fontSize": 48,
          "alignment": "topLeft", "gradientPreset": "gradFishing", "enableGradient": true}]}]})");
     ASSERT_TRUE(engine_->loadScene("Menu"));

@@ -161,8 +161,8 @@ TEST_F(ScrollViewTest, TheContentMustBeAChildOfTheScrollView) {
     EXPECT_NE(logged(engine::LogLevel::Error).find("the content must be a child of the scroll view"),
               std::string::npos);
 
-    write("scenes/Bad.json",
-          R"({"objects": [{"name": "Other"}, {"name": "Canvas", "components": [{"type": "Canvas"}],
+    assets_.write("scenes/Bad.json",
+                  R"({"objects": [{"name": "Other"}, {"name": "Canvas", "components": [{"type": "Canvas"}],
         "children": [{"name": "Scroll", "components": [{"type": "ScrollView", "content": "Other"}]}]}]})");
     engine_->loadScene("Bad");
     EXPECT_NE(logged(engine::LogLevel::Error)

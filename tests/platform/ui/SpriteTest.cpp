@@ -29,7 +29,7 @@ class UiSpriteTest : public ui_test::UiFixture {
 
 TEST_F(UiSpriteTest, APictureLoadsAsASpriteOfTheWholePicture) {
     writePicture("JatekKepek/duck.png", 40, 20);
-    write("scenes/Menu.json", R"({"objects": [{"name": "Picture", "components": [
+    assets_.write("scenes/Menu.json", R"({"objects": [{"name": "Picture", "components": [
         {"type": "UiRect"}, {"type": "Image", "sprite": "JatekKepek/duck.png", "color": "#FF000080"}]}]})");
     ASSERT_TRUE(engine_->loadScene("Menu"));
     ASSERT_EQ(logged(engine::LogLevel::Error), "");
@@ -43,7 +43,7 @@ TEST_F(UiSpriteTest, APictureLoadsAsASpriteOfTheWholePicture) {
     EXPECT_EQ(image.sprite->assetPath(), "JatekKepek/duck.png");
     EXPECT_EQ(image.color, engine::Color(1, 0, 0, 0x80 / 255.0f));
 
-    write("scenes/Broken.json", R"({"objects": [{"name": "Picture", "components": [
+    assets_.write("scenes/Broken.json", R"({"objects": [{"name": "Picture", "components": [
         {"type": "Image", "sprite": "JatekKepek/missing.png"}]}]})");
     engine_->loadScene("Broken");
     EXPECT_NE(logged(engine::LogLevel::Error).find("field 'sprite': cannot load 'JatekKepek/missing.png'"),

@@ -20,12 +20,6 @@ class UiFixture : public ::testing::Test {
   protected:
     UiFixture() : engine_(assets_.path()) {}
 
-    void write(const std::string& relative, const std::string& text) {
-        const auto path = assets_.path() / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path) << text;
-    }
-
     // The lines of a level logged since the last call, joined.
     std::string logged(engine::LogLevel level) {
         std::string text;
