@@ -57,7 +57,7 @@ void CameraRig::playView() {
 }
 
 void CameraRig::freeLookOnly() {
-    // 1.
+    // 1. A finish presentation still running would switch cameras back on.
     if (c_.cameraController) {
         c_.cameraController->stop();
     }
@@ -69,7 +69,7 @@ void CameraRig::freeLookOnly() {
     setCameraActive(c_.MovingLeftToRightCamrea, false);
     setCameraActive(c_.FreeLookCamera, true);
 
-    // 3.
+    // 3. The free-look touch control may act from now on.
     c_.freeLook = true;
 }
 

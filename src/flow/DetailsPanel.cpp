@@ -42,12 +42,12 @@ void DetailsPanel::reset() {
     // 1. Asked before anything plays, since closing changes the player's timeline.
     const bool wasOpen = isOpen();
 
-    // 2.
+    // 2. The menu's details control goes whether the panel was open or not.
     if (c_.knotmenuController) {
         c_.knotmenuController->hideDetailsControl();
     }
 
-    // 3.
+    // 3. Only a panel that was open is closed; a closed one is left as it is.
     if (wasOpen) {
         showClosed();
         c_.playTimeline(c_.detailsPanelDirector.get(), "detailsPanelDirector",

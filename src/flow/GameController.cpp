@@ -164,7 +164,7 @@ void GameController::start() {
     engine::setActive(Boxbutton, false);
     engine::setActive(kilepesButton, true);
 
-    // 6.
+    // 6. The cover goes in, as for every new attempt.
     CameraRig(*this).setCover(true);
 }
 
@@ -194,7 +194,7 @@ void GameController::update() {
         timeText->setText(timeTextString);
     }
 
-    // 4.
+    // 4. A grading panel still in view is led out a frame at a time.
     if (Csillagokkivezetes) {
         Grading(*this).leadOutPanel();
     }
@@ -215,7 +215,7 @@ void GameController::Boxolas() {
     cancelSequences();
     Csusztatas(actualid);
 
-    // 4.
+    // 4. The send timeline plays, and the hammer replays the one it holds.
     if (!playTimeline(boxdirector.get(), "boxdirector", kSendTimeline)) {
         return;
     }
@@ -225,7 +225,7 @@ void GameController::Boxolas() {
     }
     kalapacs->play();
 
-    // 5.
+    // 5. No new send until the sequence re-arms.
     boxagain = false;
 
     // 6. The last piece is on its way: the hints have done their job.
@@ -299,10 +299,10 @@ void GameController::Finish() {
     osztalyzas();
     ToyStatistics::countFinish(engine().prefs(), board->MentesName, _time);
 
-    // 8.
+    // 8. The cover goes out: the finished toy is shown.
     CameraRig(*this).setCover(false);
 
-    // 9.
+    // 9. Hints are for a first attempt only, and this one is over.
     if (TutorialPanel) {
         engine().destroy(*TutorialPanel);
     }
@@ -363,7 +363,7 @@ void GameController::ujkor() {
     // 6. The board has started, so the menu may load a toy again.
     allowToyLoads();
 
-    // 7.
+    // 7. The cover goes in for the new attempt.
     CameraRig(*this).setCover(true);
 }
 
@@ -381,7 +381,7 @@ void GameController::Restart() {
     }
     abandonSend();
 
-    // 3.
+    // 3. The fresh copy's clock starts only at its first send.
     TimeStart = false;
 
     // 4. The fresh copy's board starts next frame and calls ujkor.
@@ -399,7 +399,7 @@ void GameController::Restart() {
         }
     }
 
-    // 6.
+    // 6. The play view for the fresh copy.
     CameraClear();
 }
 
@@ -477,12 +477,12 @@ void GameController::CrateHappyEmojis() {
     emoji.transform().setPosition(kEmojiPosition);
     emoji.transform().setRotation(transform().rotation());
 
-    // 3.
+    // 3. Every emoji at one size, whatever its template's.
     emoji.transform().setLocalScale(kEmojiScale);
     // The templates wait switched off in the room; a copy is there to be seen.
     emoji.setActive(true);
 
-    // 4.
+    // 4. Each emoji goes again on its own after a few seconds.
     engine().destroy(emoji, kEmojiLifetime);
 }
 

@@ -57,7 +57,7 @@ void Grading::bestTime() {
         engine::setText(c_.bestTimeOnBoard, kBoardBestPrefix + TimeText::chosenForm(best, t));
     }
 
-    // 3.
+    // 3. The time board comes in; without its player the times are still stored.
     c_.playTimeline(c_.boardTimeDirector.get(), "boardTimeDirector", GameController::kTimeBoardTimeline,
                     false);
 }

@@ -156,7 +156,7 @@ void KnotMenuControl::awake() {
         prepareStartAnimation();
     }
 
-    // 2., 3.
+    // 2., 3. Hints only on a first start; set here, before the controller's own start reads them.
     if (_gameController) {
         _gameController->tutorial = !_directory;
     }
@@ -180,12 +180,12 @@ void KnotMenuControl::start() {
     oldname.clear();
     engine::setActive(backToknotBtn, false);
 
-    // 7.
+    // 7. The toy and the language the player chose last.
     engine::Preferences& prefs = engine().prefs();
     const std::string toy = prefs.getString(PreferenceKeys::kToys);
     const std::string language = prefs.getString(PreferenceKeys::kLanguage);
 
-    // 8.
+    // 8. The menu's own timeline player, which closes the description panel.
     _director = engine::refTo(getComponent<engine::TimelinePlayer>());
 
     // 9. A stored name whose model is gone would leave the room empty at every start from now on; the
@@ -198,17 +198,17 @@ void KnotMenuControl::start() {
         FirstLoadToy(kDefaultToy);
     }
 
-    // 10.
+    // 10. The stored language, or the default one on a first start.
     languageSetup(language.empty() ? kDefaultLanguage : language);
 
-    // 11.
+    // 11. The back button starts out closing the menu.
     BackFromCategory();
 
     // 12. On a first start this also clears what steps 9 and 10 stored; the toy and the language stay
     //     in use for this run.
     Initalization(_directory);
 
-    // 13.
+    // 13. The category list is what the menu shows first.
     CategoryListLoad();
 }
 
@@ -255,20 +255,20 @@ void KnotMenuControl::languageSetup(const std::string& newlanguage) {
 // --- the category list and the menu ---------------------------------------------------------------
 
 void KnotMenuControl::CategoryListLoad() {
-    // 1.
+    // 1. The list comes in.
     if (_director3) {
         _director3->play();
     }
 
-    // 2.
+    // 2. The details control belongs to the puzzle screen, not to the list.
     engine::setActive(detailsButton, false);
 
-    // 3.
+    // 3. A new list starts at its top.
     if (scroll_rect) {
         scroll_rect->setVerticalNormalizedPosition(1.0f);
     }
 
-    // 4.
+    // 4. Buttons of the previous list go.
     clearButtons();
 
     // 5. One button for each category, in the order of the catalogue's names.
@@ -285,7 +285,7 @@ void KnotMenuControl::CategoryListLoad() {
         copyIntoList(*ReviewsButton);
     }
 
-    // 7.
+    // 7. The back button closes the menu again.
     BackFromCategory();
 }
 
@@ -306,7 +306,7 @@ void KnotMenuControl::addCategoryButton(std::size_t position, const std::string&
         script->prefabname.clear();
     }
 
-    // 2.
+    // 2. The category's button goes into the list.
     engine::Button* copy = copyIntoList(templateButton);
 
     // 3. Only the first three categories have a toy list.
@@ -334,7 +334,7 @@ void KnotMenuControl::BackFromCategory() {
         });
     }
 
-    // 2.
+    // 2. The details panel closes with the menu's back button.
     if (_gameController) {
         _gameController->detailsButtonReset();
     }
@@ -385,7 +385,7 @@ void KnotMenuControl::Toys7Load() {
 }
 
 void KnotMenuControl::loadToyList(const ToyList& list) {
-    // 1.
+    // 1. The list comes in.
     if (_director3) {
         _director3->play();
     }
@@ -398,13 +398,13 @@ void KnotMenuControl::loadToyList(const ToyList& list) {
     datamanager->Load();
     const std::shared_ptr<const PlayerData> record = datamanager->data;
 
-    // 3.
+    // 3. Where the player last chose a toy from this list, if anywhere.
     engine::Preferences& prefs = engine().prefs();
     const auto state = std::make_shared<const ListState>(
         ListState{prefs.getInt(PreferenceKeys::scrollMentesKey(list.pieceCount))});
     const float position = prefs.getFloat(PreferenceKeys::scrollPosKey(list.pieceCount));
 
-    // 4.
+    // 4. Buttons of the previous list go.
     clearButtons();
 
     // 5. The three lists should be parallel; where they are not, only whole entries are shown.
@@ -433,7 +433,7 @@ void KnotMenuControl::loadToyList(const ToyList& list) {
         }
     }
 
-    // 7.
+    // 7. The back button returns to the category list.
     if (backBtn) {
         backBtn->onClick().removeAll();
         const engine::Ref<KnotMenuControl> self = engine::refTo(this);
@@ -444,7 +444,7 @@ void KnotMenuControl::loadToyList(const ToyList& list) {
         });
     }
 
-    // 8.
+    // 8. The loaded toy's button shows green.
     ShowActualButton();
 }
 
@@ -468,7 +468,7 @@ void KnotMenuControl::addToyButton(const ToyList& list, const std::shared_ptr<co
         script->prefabname = model;
     }
 
-    // 7.
+    // 7. The toy's button goes into the list.
     engine::Button* copy = copyIntoList(templateButton);
     const engine::Ref<KnotMenuControl> self = engine::refTo(this);
     copy->onClick().add([self, &list, state, model] {
@@ -489,7 +489,7 @@ void KnotMenuControl::chooseToy(const ToyList& list, const ListState& state, con
         prefs.setInt(PreferenceKeys::scrollMentesKey(list.pieceCount), 1);
     }
 
-    // 3.
+    // 3. The chosen toy replaces the one in play.
     LoadCsomo(name);
 }
 
@@ -590,7 +590,7 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
         _gameController->abandonSend();
     }
 
-    // 4.
+    // 4. The next start loads this toy.
     engine().prefs().setString(PreferenceKeys::kToys, name);
 
     // 5. The previous toy's clock stops; the new one starts at its first send.
@@ -605,7 +605,7 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
     engine().place(std::move(*model));
     loadpossible = engine().findWithTag(SceneTags::kToy) == nullptr;
 
-    // 8.
+    // 8. The loaded toy's button shows green.
     ShowActualButton();
     nameToyInRoom(name);
 }
@@ -619,7 +619,7 @@ void KnotMenuControl::nameToyInRoom(const std::string& name) {
 }
 
 void KnotMenuControl::ImmediatelyBacktoKnots() {
-    // 1.
+    // 1. The language panel goes first, or it would stay over the closed menu.
     if (languagePanel && languagePanel->activeSelf()) {
         if (!playAnim(_director2.get(), "_director2", kLanguageOut)) {
             return;
@@ -627,12 +627,12 @@ void KnotMenuControl::ImmediatelyBacktoKnots() {
         setScrolling(true);
     }
 
-    // 2.
+    // 2. The menu's timeline for closing at once.
     if (!playAnim(_director4.get(), "_director4", kMenuCloseNow)) {
         return;
     }
 
-    // 3.–5.
+    // 3.–5. The play view comes back with the details closed, and sends are accepted again.
     if (_gameController) {
         _gameController->CameraClear();
         _gameController->detailsButtonReset();
@@ -648,7 +648,7 @@ void KnotMenuControl::LanguagePanelIn() {
         return;
     }
 
-    // 2., 3.
+    // 2., 3. The panel comes in on its own player.
     languagePanel->setActive(true);
     if (!playAnim(_director2.get(), "_director2", kLanguageIn)) {
         return;
