@@ -15,7 +15,7 @@ const engine::FieldTable& TouchControl::fields() {
         engine::FieldTable::of<TouchControl>()
             .add("szetszortJatekokCenter", &TouchControl::szetszortJatekokCenter)
             .add("horizontalSpeed", &TouchControl::horizontalSpeed)
-            .add("Yturn", &TouchControl::Yturn)
+            .add("Yturn", &TouchControl::Yturn, engine::Unit::degrees)
             .op("turnSlot", &TouchControl::turnSlot);
     return table;
 }

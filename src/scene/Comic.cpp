@@ -5,7 +5,7 @@
 
 const engine::FieldTable& Comic::fields() {
     static const engine::FieldTable table = engine::FieldTable::of<Comic>()
-                                                .add("speed", &Comic::speed)
+                                                .add("speed", &Comic::speed, engine::Unit::degreesPerSecond)
                                                 .add("rotationEuler", &Comic::rotationEuler);
     return table;
 }
