@@ -15,7 +15,8 @@ const engine::FieldTable& DefaultButtonScript::fields() {
                                                 .add("kep", &DefaultButtonScript::kep)
                                                 .add("csillagok", &DefaultButtonScript::csillagok)
                                                 .add("csillagKep", &DefaultButtonScript::csillagKep)
-                                                .add("hatter", &DefaultButtonScript::hatter);
+                                                .add("hatter", &DefaultButtonScript::hatter)
+                                                .add("soonBadge", &DefaultButtonScript::soonBadge);
     return table;
 }
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Image;
+class Object;
 class Label;
 class Sprite;
 }  // namespace engine
@@ -44,4 +45,7 @@ class DefaultButtonScript : public engine::Component {
         std::vector<std::shared_ptr<engine::Sprite>>(kMedalCount);
     engine::Ref<engine::Image> csillagKep;  // shows the medal
     engine::Ref<engine::Image> hatter;      // background ("háttér"), tinted to mark the loaded toy
+    // On a category button: shown when the category has no toy list yet, so that a button that opens
+    // nothing says so.
+    engine::Ref<engine::Object> soonBadge;
 };

@@ -54,6 +54,7 @@ constexpr float kScrollSettleDelay = 0.05f;
 constexpr glm::vec2 kPicturePivot{0.5f, 0.5f};
 constexpr float kPicturePixelsPerUnit = 100.0f;
 
+constexpr const char* kCategoryKeyPrefix = "category.";
 constexpr engine::Color kLoadedToyColor{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr engine::Color kOtherToyColor{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -295,10 +296,12 @@ void KnotMenuControl::addCategoryButton(std::size_t position, const std::string&
     templateButton.object().setName(name);
     if (auto* script = templateButton.getComponent<DefaultButtonScript>()) {
         if (engine::Label* label = script->name_text.get()) {
-            label->setText(name);
+            // Shown in the player's language; the catalogue's name is the key.
+            label->key = kCategoryKeyPrefix + name;
             label->enableGradient = true;
             label->gradientPreset = gradCategory;
         }
+        engine::setActive(script->soonBadge, position >= std::size(kToyLists));
         if (engine::Image* picture = script->kep.get()) {
             // Without its picture a category shows none rather than the previous category's.
             picture->sprite = position < categorySprite.size() ? categorySprite[position] : nullptr;

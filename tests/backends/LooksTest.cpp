@@ -215,4 +215,34 @@ TEST_F(ButtonTextTest, EveryButtonTextStandsOutFromItsButton) {
     expectReadable("the toys of a category");
 }
 
+// The shipped room shows what a player reads in the player's language, and says which categories
+// open nothing yet.
+TEST_F(ButtonTextTest, TheRoomSpeaksThePlayersLanguageAndMarksTheCategoriesToCome) {
+    ASSERT_EQ(engine::UiPointer::press(*game().findByPath("MenuOpenCanvas/KnotMenuOpenButton")), "");
+    frames(60);
+    ASSERT_EQ(engine::UiPointer::press(*game().findByPath("MenuCanvas/MenuPanel/LanguageButton")), "");
+    frames(30);
+    ASSERT_EQ(engine::UiPointer::press(*game().findByPath("MenuCanvas/LanguagePanel/Magyar")), "");
+    frames(60);
+    auto text = [&](const char* path) {
+        return game().findByPath(path)->getComponent<engine::Label>()->text();
+    };
+    EXPECT_EQ(text("Canvas/SendButton/Text"), "Küldés");
+    EXPECT_EQ(text("Canvas/RestartButton/Text"), "Újra");
+    EXPECT_EQ(text("Canvas/TutorialPanel/TutorialRotate"), "Húzd oldalra az ujjad, és forog a gyűrű");
+    Object* list = game().findByPath("MenuCanvas/MenuPanel/ListView/KnotsContainer");
+    ASSERT_TRUE(list);
+    std::vector<std::pair<std::string, bool>> categories;
+    for (const auto& button : list->children()) {
+        const Object* name = button->findChild("Name");
+        const Object* soon = button->findChild("Soon");
+        if (name && soon) {
+            categories.emplace_back(name->getComponent<engine::Label>()->text(), soon->activeSelf());
+        }
+    }
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"3 darab", false}, {"5 darab", false}, {"7 darab", false}, {"10 darab", true}, {"13 darab", true}};
+    EXPECT_EQ(categories, expected);
+}
+
 }  // namespace

@@ -189,10 +189,10 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
     run("step 3");
     EXPECT_EQ(labelText("Canvas/DetailsPanel/BestTimeText"), "Best time: 01.875 s");
     EXPECT_EQ(run("get MainCamera Camera activeVirtualCamera")["activeVirtualCamera"], "Cameras/Focamera");
-    // The new attempt leads the grading panel out of view: (1000 − 260) / 5 frames, fading as it goes.
-    run("step 200");
+    // The new attempt leads the grading panel out of view: (1000 + 300) / 5 frames, fading as it goes.
+    run("step 300");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
-              Json({0.0, 1000.0, 0.0}));
+              Json({-806.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 
     // 2 × (200 + 30 + 6) frames: 7.375 s, a silver time.
@@ -226,7 +226,7 @@ TEST_F(ElephantPlaythrough, ARestartRightAfterTheFinishParksTheGradingPanel) {
     EXPECT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "stopped");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel/Stars TimelinePlayer state")["state"], "stopped");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
-              Json({0.0, 1000.0, 0.0}));
+              Json({-806.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 }
 
@@ -252,3 +252,20 @@ TEST_F(ElephantPlaythrough, TheDetailsPanelShowsTheToysRecordInTheCurrentLanguag
 }
 
 }  // namespace
+
+// The send button and the hammer belong to putting the toy together: the finished toy is shown
+// without them, and the next attempt brings them back.
+TEST_F(ElephantPlaythrough, TheFinishedToyIsShownWithoutTheSendButtonAndTheHammer) {
+    auto shown = [&](const char* path) {
+        return run(std::string("get ") + path + " Object active")["active"].get<bool>();
+    };
+    ASSERT_TRUE(shown("Canvas/SendButton"));
+    ASSERT_TRUE(shown("Kalapacs"));
+    playAttempt(24);
+    EXPECT_FALSE(shown("Canvas/SendButton"));
+    EXPECT_FALSE(shown("Kalapacs"));
+    run("press Canvas/RestartButton");
+    run("step 3");
+    EXPECT_TRUE(shown("Canvas/SendButton"));
+    EXPECT_TRUE(shown("Kalapacs"));
+}

@@ -26,7 +26,8 @@ TEST(CategoryList, HoldsTheCategoriesInCatalogueOrderThenTheReviewButton) {
         SCOPED_TRACE(kCategoryList[i]);
         DefaultButtonScript& button = room.listScript(kCategoryList[i]);
         EXPECT_EQ(button.prefabname, "");
-        EXPECT_EQ(button.name_text->text(), kCategoryList[i]);
+        // Shown in the player's language, by the catalogue's name.
+        EXPECT_EQ(button.name_text->key, "category." + kCategoryList[i]);
         EXPECT_TRUE(button.name_text->enableGradient);
         ASSERT_NE(button.name_text->gradientPreset, nullptr);
         EXPECT_EQ(button.name_text->gradientPreset->assetPath(), "gradCategory");
