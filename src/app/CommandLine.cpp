@@ -47,6 +47,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
             line.headless = true;
         } else if (a == "--console") {
             line.console = true;
+        } else if (a == "--export" || a == "--import") {
+            auto v = value();
+            if (!v)
+                return line;
+            (a == "--export" ? line.exportFile : line.importFile) = *v;
         } else if (a == "--data-dir" || a == "--assets" || a == "--script" || a == "--screenshot") {
             auto v = value();
             if (!v)
@@ -103,6 +108,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
             return line;
         }
     }
+    if (line.exportFile && line.importFile) {
+        error = "--export and --import cannot be given together";
+    }
     return line;
 }
 
@@ -144,6 +152,10 @@ const char* CommandLine::usage() {
            "  --render-picture TOY FILE\n"
            "                      render the toy's list picture into FILE (a PNG), with the record\n"
            "                      of the toy it shows beside it\n"
+           "  --export FILE       write the player's progress to FILE, to carry it to another\n"
+           "                      device, and quit\n"
+           "  --import FILE       merge the progress in FILE into this player's, and quit;\n"
+           "                      nothing is ever lowered or lost\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }

@@ -26,6 +26,9 @@ struct CommandLine {
         std::string file;
     };
     std::optional<PictureRequest> renderPicture;
+    // Write the player's progress to this file, or merge it in from one, and quit (no window).
+    std::optional<std::string> exportFile;
+    std::optional<std::string> importFile;
     bool help = false;
     bool version = false;
 

@@ -7,6 +7,8 @@
 
 #include "app/Console.h"
 #include "app/GameComponents.h"
+#include "app/ProgressFile.h"
+#include "data/DataManager.h"
 #include "platform/core/Engine.h"
 #include "platform/system/Backend.h"
 #include "scene/ScreenCapture.h"
@@ -62,6 +64,18 @@ std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, cons
         return nullptr;
     }
     return std::unique_ptr<Game>(new Game(std::move(backend), std::move(engine)));
+}
+
+int Game::transferProgress(const engine::Backend& backend, const CommandLine& line) {
+    engine::Engine engine(configFor(line, backend));
+    // The data manager alone, for its save key and the save file: no room is loaded.
+    DataManager& manager = engine.createObject("DataManager").addComponent<DataManager>();
+    std::string message;
+    const bool done = line.exportFile ? ProgressFile::exportTo(engine, manager, *line.exportFile, message)
+                                      : ProgressFile::importFrom(engine, manager, *line.importFile, message);
+    std::fprintf(done ? stdout : stderr, "toyring: %s\n", message.c_str());
+    engine.shutdown();
+    return done ? 0 : 1;
 }
 
 int Game::play(const CommandLine& line) {

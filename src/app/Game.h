@@ -20,6 +20,9 @@ class Game {
     // Null when the game cannot run on the backend or its room does not load; the reasons are on
     // standard error (the engine's log echoes there).
     static std::unique_ptr<Game> start(std::unique_ptr<engine::Backend> backend, const CommandLine& line);
+    // --export or --import on the backend's data folder (or --data-dir), without the room: the exit
+    // status, with what was done or refused on standard output or error.
+    static int transferProgress(const engine::Backend& backend, const CommandLine& line);
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

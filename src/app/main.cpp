@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "toyring: --screenshot needs the window; run without --headless\n");
         return 2;
     }
+    if (line.exportFile || line.importFile) {
+        return Game::transferProgress(engine::HeadlessBackend(line.size), line);
+    }
     std::unique_ptr<engine::Backend> backend = backendFor(line);
     if (!backend) {
         return 2;

@@ -9,7 +9,55 @@ std::string joined(std::string_view prefix, std::string_view suffix) {
     return key;
 }
 
+struct PerToySuffix {
+    std::string_view suffix;
+    PreferenceKeys::Kind kind;
+};
+
+// Every per-toy key: the save name, then one of these.
+constexpr PerToySuffix kPerToySuffixes[] = {
+    {"kirakva", PreferenceKeys::Kind::Text},    {"bestTime", PreferenceKeys::Kind::Float},
+    {"osztalyzat", PreferenceKeys::Kind::Text}, {"attempts", PreferenceKeys::Kind::Int},
+    {"finishes", PreferenceKeys::Kind::Int},    {"faults", PreferenceKeys::Kind::Int},
+    {"recent", PreferenceKeys::Kind::Text},
+};
+
 }  // namespace
+
+std::optional<std::pair<std::string_view, std::string_view>> PreferenceKeys::splitPerToyKey(
+    std::string_view key) {
+    for (const PerToySuffix& s : kPerToySuffixes) {
+        if (key.size() > s.suffix.size() && key.ends_with(s.suffix)) {
+            return std::pair{key.substr(0, key.size() - s.suffix.size()), s.suffix};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PreferenceKeys::Kind> PreferenceKeys::progressKind(std::string_view key) {
+    if (key == kLanguage) {
+        return Kind::Text;
+    }
+    if (key == kPadloColor || key == kSkymat || key == kBackgroundcolor || key == kGuiColor || key == kSave) {
+        return Kind::Int;
+    }
+    for (const int pieces : kScrollCategories) {
+        if (key == scrollPosKey(pieces)) {
+            return Kind::Float;
+        }
+        if (key == scrollMentesKey(pieces)) {
+            return Kind::Int;
+        }
+    }
+    if (const auto perToy = splitPerToyKey(key)) {
+        for (const PerToySuffix& s : kPerToySuffixes) {
+            if (perToy->second == s.suffix) {
+                return s.kind;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 std::string PreferenceKeys::scrollPosKey(int pieceCount) {
     return "Toys" + std::to_string(pieceCount) + "_scrollpos";

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Every key the game keeps in the preference store, and the fixed texts stored under them. Saved
 // stores hold these exact texts, so a key spelt differently in one place would quietly lose the
@@ -22,6 +24,8 @@ class PreferenceKeys {
     static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
     static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
     static constexpr std::string_view kFpsCounter = "fpsCounter";            // int: 1 shows the frame counter
+    // text: the digests of the progress files merged in, comma-separated, so none adds its counts twice.
+    static constexpr std::string_view kImportedProgress = "importedProgress";
     // int: the interface colour preset chosen last, and 1 once one was chosen (the scene navigation
     // re-applies it at its start only then).
     static constexpr std::string_view kGuiColor = "GuiColor";
@@ -49,6 +53,16 @@ class PreferenceKeys {
     static std::string faultsKey(std::string_view saveName);
     // text: the last finishing times in seconds, oldest first, comma-separated ("12.5,9.75").
     static std::string recentKey(std::string_view saveName);
+
+    // --- progress ---------------------------------------------------------------------------------
+    // What a progress file carries from one device to another: the per-toy results and statistics,
+    // the scroll positions, the language and the looks. The digest, the last toy and the frame
+    // counter belong to this device alone.
+    enum class Kind { Int, Float, Text };
+    // The kind of a progress key's value; nothing for a key that is not progress.
+    static std::optional<Kind> progressKind(std::string_view key);
+    // The save name of a per-toy key and its suffix ("elephant", "bestTime"); nothing for other keys.
+    static std::optional<std::pair<std::string_view, std::string_view>> splitPerToyKey(std::string_view key);
 
     // --- texts stored under the per-toy keys -------------------------------------------------------
     // Only this text counts as completed; anything else, "nincskirakva" included, reads as not.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +17,11 @@
 #include "support/TestEngine.h"
 
 namespace {
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(CommandLineSize, TakesWidthAndHeightInPixels) {
     std::string error;
@@ -66,6 +75,34 @@ TEST(GameStart, RefusesAnAssetsFolderWithoutTheRoom) {
     const CommandLine line = CommandLine::parse(
         {"--headless", "--assets", data.path().string(), "--data-dir", data.path().string()}, error);
     EXPECT_EQ(Game::start(std::make_unique<engine::HeadlessBackend>(), line), nullptr);
+}
+
+TEST(ProgressTransfer, ExportAndImportRunWithoutTheRoomAndSayWhatTheyDid) {
+    testing_support::TempDir from;
+    testing_support::TempDir to;
+    std::ofstream(from / "prefs.json") << R"({"elephantbestTime": 9.5, "toys": "elephant"})";
+    const std::string file = (from / "progress.json").string();
+    std::string error;
+    const CommandLine exporting =
+        CommandLine::parse({"--data-dir", from.path().string(), "--export", file}, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(Game::transferProgress(engine::HeadlessBackend(), exporting), 0);
+
+    const CommandLine importing =
+        CommandLine::parse({"--data-dir", to.path().string(), "--import", file}, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(Game::transferProgress(engine::HeadlessBackend(), importing), 0);
+    const engine::Json prefs = testing_support::parse(readAll(to / "prefs.json"));
+    EXPECT_EQ(prefs["elephantbestTime"], 9.5);
+    EXPECT_FALSE(prefs.contains("toys"));
+    EXPECT_TRUE(std::filesystem::exists(to / "player.txt"));
+
+    // A file that is not there changes nothing and fails the run.
+    const CommandLine missing = CommandLine::parse(
+        {"--data-dir", to.path().string(), "--import", (to / "none.json").string()}, error);
+    EXPECT_EQ(Game::transferProgress(engine::HeadlessBackend(), missing), 1);
+    CommandLine::parse({"--export", "a.json", "--import", "b.json"}, error);
+    EXPECT_NE(error, "");
 }
 
 }  // namespace

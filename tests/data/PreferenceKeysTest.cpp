@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "data/PreferenceKeys.h"
@@ -19,6 +20,7 @@ TEST(PreferenceKeys, EveryKeyKeepsItsStoredSpelling) {
         {std::string(PreferenceKeys::kBackgroundcolor), "Backgroundcolor"},
         {std::string(PreferenceKeys::kGuiColor), "GuiColor"},
         {std::string(PreferenceKeys::kSave), "Save"},
+        {std::string(PreferenceKeys::kImportedProgress), "importedProgress"},
         {PreferenceKeys::scrollPosKey(3), "Toys3_scrollpos"},
         {PreferenceKeys::scrollPosKey(5), "Toys5_scrollpos"},
         {PreferenceKeys::scrollPosKey(7), "Toys7_scrollpos"},
@@ -43,6 +45,41 @@ TEST(PreferenceKeys, EveryKeyKeepsItsStoredSpelling) {
     for (const auto& [key, spelling] : keys) {
         EXPECT_EQ(key, spelling);
     }
+}
+
+TEST(PreferenceKeys, ProgressIsTheResultsStatisticsScrollPositionsLanguageAndLooks) {
+    using Kind = PreferenceKeys::Kind;
+    const std::pair<const char*, std::optional<Kind>> keys[] = {
+        {"elephantosztalyzat", Kind::Text},
+        {"elephantbestTime", Kind::Float},
+        {"elephantkirakva", Kind::Text},
+        {"elephantattempts", Kind::Int},
+        {"elephantfinishes", Kind::Int},
+        {"elephantfaults", Kind::Int},
+        {"elephantrecent", Kind::Text},
+        {"Toys5_scrollpos", Kind::Float},
+        {"Toys7_scrollmentes", Kind::Int},
+        {"language", Kind::Text},
+        {"padloColor", Kind::Int},
+        {"skymat", Kind::Int},
+        {"Backgroundcolor", Kind::Int},
+        {"GuiColor", Kind::Int},
+        {"Save", Kind::Int},
+        // This device's own: the digest, the last toy, the frame counter, the files merged in.
+        {"HASH", std::nullopt},
+        {"toys", std::nullopt},
+        {"fpsCounter", std::nullopt},
+        {"importedProgress", std::nullopt},
+        {"Toys4_scrollpos", std::nullopt},
+        // A suffix alone names no toy.
+        {"bestTime", std::nullopt},
+        {"osztalyzat", std::nullopt},
+    };
+    for (const auto& [key, kind] : keys) {
+        EXPECT_EQ(PreferenceKeys::progressKind(key), kind) << key;
+    }
+    EXPECT_EQ(PreferenceKeys::splitPerToyKey("duckkirakva"),
+              (std::pair<std::string_view, std::string_view>{"duck", "kirakva"}));
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class Engine;
+}
+
+class DataManager;
+
+// Moving the player's progress between devices: one JSON file holding the preference values that are
+// progress (grades, best times, marks, statistics, scroll positions, language, looks) and the
+// catalogue record, with the SHA-256 digest of that content.
+//
+//   {"format": "toyring-progress", "version": 1, "sha256": "<digest of content.dump()>",
+//    "content": {"prefs": {KEY: value, ...}, "catalogue": {the fifteen lists}}}
+//
+// An import merges and never loses progress: a grade is never lowered, the smaller best time wins, an
+// assembled mark stays, counts and recent times are added once per file (its digest is remembered),
+// a value the store does not hold yet is taken, and the catalogue gains the toys it lacks as a start's
+// merge would. A file that cannot be trusted whole is refused whole and changes nothing.
+class ProgressFile {
+  public:
+    static constexpr const char* kFormat = "toyring-progress";
+    static constexpr int kVersion = 1;
+
+    // Both report what they did, or why they did nothing, in `message`.
+    static bool exportTo(engine::Engine& engine, DataManager& manager, const std::filesystem::path& file,
+                         std::string& message);
+    static bool importFrom(engine::Engine& engine, DataManager& manager, const std::filesystem::path& file,
+                           std::string& message);
+
+    // The file's content as exported from the store and the live record.
+    static nlohmann::json content(engine::Engine& engine, const DataManager& manager);
+    // The checked content of a file's text, or null with the reason in `error`.
+    static nlohmann::json checkedContent(const std::string& text, std::string& error);
+    // Merges checked content into the store and the live record.
+    static void merge(engine::Engine& engine, DataManager& manager, const nlohmann::json& content,
+                      const std::string& digest);
+};
