@@ -1,0 +1,207 @@
+// The game's side of the window benchmarks, one measure per run, printed on one line:
+//
+//   bench_game frame ASSETS W H N     the median milliseconds of a frame of the room with its toy
+//   bench_game list ASSETS W H N      the first frame of the three-piece toy list, then the median frame
+//                                     while it stays open
+//   bench_game capture ASSETS W H N   the median milliseconds of the room's screen capture, and of
+//                                     libpng alone writing the same picture at the same level
+//
+// Frames are stepped as the window steps them, each waited for with glFinish so that what the
+// drawing costs is counted in the frame that asked for it.
+
+#include <SDL.h>
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/Console.h"
+#include "app/GameComponents.h"
+#include "platform/backends/GameWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "scene/PicRenderTexture.h"
+#include "scene/ScreenCapture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void finish() {
+    reinterpret_cast<PFNGLFINISHPROC>(SDL_GL_GetProcAddress("glFinish"))();
+}
+
+// The game as main() starts it, on a data folder of its own: a first start.
+struct Game {
+    Game(const std::filesystem::path& assets, glm::ivec2 size) {
+        data = std::filesystem::temp_directory_path() / ("toyring-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        engine::WindowOptions options;
+        options.size = size;
+        options.vsync = false;  // a frame is measured, not the display's refresh
+        std::string error;
+        window = engine::GameWindow::open(options, error);
+        if (!window) {
+            throw std::runtime_error("no window: " + error);
+        }
+        engine::EngineConfig config;
+        config.assetsRoot = assets;
+        config.persistentDataPath = data;
+        config.dataPath = data;
+        config.seed = 1;
+        engine = std::make_unique<engine::Engine>(config);
+        engine->log().setEcho(false);
+        registerGameComponents(engine->registry());
+        if (!window->attach(*engine, error)) {
+            throw std::runtime_error("no drawing: " + error);
+        }
+        engine->service<ScreenCapture>().setReadBack([this] { return window->capture(); });
+        if (!engine->loadScene("Menu")) {
+            throw std::runtime_error("the room did not load");
+        }
+    }
+    ~Game() {
+        engine->shutdown();
+        engine.reset();
+        window.reset();
+        std::filesystem::remove_all(data);
+    }
+
+    double frame() {
+        const auto start = Clock::now();
+        window->frame(1.0f / 60.0f);
+        finish();
+        return millisecondsSince(start);
+    }
+
+    double frames(int count) {
+        std::vector<double> times;
+        for (int i = 0; i < count; ++i) {
+            times.push_back(frame());
+        }
+        return median(times);
+    }
+
+    void command(Console& console, const std::string& line) {
+        const std::string answer = console.execute(line);
+        if (answer.find("\"error\"") != std::string::npos) {
+            throw std::runtime_error(line + ": " + answer);
+        }
+    }
+
+    std::filesystem::path data;
+    std::unique_ptr<engine::GameWindow> window;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+// Past the start-up, the first uploads and the opening fade of the room.
+constexpr int kSettle = 150;
+
+void frameRun(Game& game, int count) {
+    game.frames(kSettle);
+    std::printf("%.4f\n", game.frames(count));
+}
+
+void listRun(Game& game, int count) {
+    Console console(*game.engine, {});
+    game.frames(kSettle);
+    game.command(console, "press MenuOpenCanvas/KnotMenuOpenButton");
+    game.frames(kSettle);  // the menu slides in
+    const auto start = Clock::now();
+    game.command(console, "call KnotMenu KnotMenuControl Toys3Load");
+    game.frame();
+    const double first = millisecondsSince(start);
+    std::printf("%.4f %.4f\n", first, game.frames(count));
+}
+
+// libpng writing the picture to memory, as the capture's encoder does, at the same (default) level.
+double libpngAlone(const RgbPicture& picture) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
+    png_alloc_size_t size = bytes.size();
+    const auto start = Clock::now();
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, picture.rgb.data(), 0, nullptr)) {
+        throw std::runtime_error(std::string("libpng: ") + image.message);
+    }
+    return millisecondsSince(start);
+}
+
+void captureRun(Game& game, int count) {
+    game.frames(kSettle);
+    engine::Object& holder = game.engine->createObject("Capture");
+    PicRenderTexture& capture = holder.addComponent<PicRenderTexture>();
+    game.frame();
+    std::vector<double> captures;
+    std::vector<double> floors;
+    for (int i = 0; i < count; ++i) {
+        capture.start();
+        capture.save_picture = true;
+        const auto start = Clock::now();
+        capture.update();
+        captures.push_back(millisecondsSince(start));
+        if (capture.save_picture) {  // cleared only by a capture that was made
+            throw std::runtime_error("the capture was not made");
+        }
+        const std::optional<RgbPicture> picture = PicRenderTexture::toTexture2D(*game.engine, nullptr);
+        floors.push_back(libpngAlone(*picture));
+    }
+    std::printf("%.4f %.4f\n", median(captures), median(floors));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: bench_game frame|list|capture ASSETS W H N\n");
+        return 2;
+    }
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string mode = argv[1];
+    const glm::ivec2 size{std::atoi(argv[3]), std::atoi(argv[4])};
+    const int count = std::atoi(argv[5]);
+    try {
+        Game game(argv[2], size);
+        if (game.window->size() != size) {
+            throw std::runtime_error("the window opened at another size");
+        }
+        if (mode == "frame") {
+            frameRun(game, count);
+        } else if (mode == "list") {
+            listRun(game, count);
+        } else if (mode == "capture") {
+            captureRun(game, count);
+        } else {
+            throw std::runtime_error("unknown measure " + mode);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_game: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
