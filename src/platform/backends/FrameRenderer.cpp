@@ -18,6 +18,8 @@ namespace {
 // How often the GPU copies of freed meshes and pictures are let go: often enough that switching toys
 // does not pile them up, seldom enough to cost nothing.
 constexpr long kCollectEvery = 300;
+// Long enough for any frame; a fence that never signals (a lost context) must not hang the game.
+constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
 
 // The font is no authored asset: the build copies the system's into its own assets. A game run on
 // another assets folder (the source folder, as authors do) takes the build's copy when that folder has
@@ -44,7 +46,11 @@ std::shared_ptr<const FontAtlas> loadFont(Engine& engine) {
 
 FrameRenderer::FrameRenderer(Engine& engine) : engine_(engine) {}
 
-FrameRenderer::~FrameRenderer() = default;
+FrameRenderer::~FrameRenderer() {
+    if (lastFrame_) {
+        gl().DeleteSync(static_cast<GLsync>(lastFrame_));
+    }
+}
 
 std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string& error) {
     std::unique_ptr<FrameRenderer> renderer(new FrameRenderer(engine));
@@ -85,6 +91,18 @@ void FrameRenderer::draw(glm::ivec2 size) {
     if (++frames_ % kCollectEvery == 0) {
         gpu_->collect();
     }
+    waitForLastFrame();
+    lastFrame_ = gl().FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void FrameRenderer::waitForLastFrame() {
+    if (!lastFrame_) {
+        return;
+    }
+    const auto fence = static_cast<GLsync>(lastFrame_);
+    gl().ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+    gl().DeleteSync(fence);
+    lastFrame_ = nullptr;
 }
 
 }  // namespace engine

@@ -28,6 +28,10 @@ class FrameRenderer {
 
   private:
     explicit FrameRenderer(Engine& engine);
+    // Waits until the frame drawn before this one is done, so that at most one frame is in flight. A
+    // swap that does not wait (an offscreen surface, a driver without sync) would otherwise let frames
+    // queue without bound, each holding its commands and buffers.
+    void waitForLastFrame();
 
     Engine& engine_;
     std::unique_ptr<GpuResources> gpu_;
@@ -35,6 +39,7 @@ class FrameRenderer {
     std::unique_ptr<SceneDrawer> scene_;
     std::shared_ptr<const FontAtlas> font_;
     long frames_ = 0;
+    void* lastFrame_ = nullptr;  // the GL fence put after the last frame's commands, until waited for
 };
 
 }  // namespace engine

@@ -27,20 +27,24 @@ namespace engine {
     X(PFNGLCOLORMASKPROC, ColorMask)                             \
     X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
     X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
+    X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                   \
     X(PFNGLCREATESHADERPROC, CreateShader)                       \
     X(PFNGLCULLFACEPROC, CullFace)                               \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
     X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
     X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                   \
     X(PFNGLDELETESHADERPROC, DeleteShader)                       \
+    X(PFNGLDELETESYNCPROC, DeleteSync)                           \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
+    X(PFNGLDEPTHRANGEFPROC, DepthRangef)                         \
     X(PFNGLDISABLEPROC, Disable)                                 \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
     X(PFNGLENABLEPROC, Enable)                                   \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+    X(PFNGLFENCESYNCPROC, FenceSync)                             \
     X(PFNGLFRONTFACEPROC, FrontFace)                             \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
     X(PFNGLGENSAMPLERSPROC, GenSamplers)                         \

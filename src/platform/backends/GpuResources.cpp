@@ -1,6 +1,9 @@
 #include "platform/backends/GpuResources.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <glm/gtc/epsilon.hpp>
 
 #include "platform/backends/FontAtlas.h"
 #include "platform/backends/GlApi.h"
@@ -123,6 +126,9 @@ const GpuResources::MeshBuffers& GpuResources::mesh(const std::shared_ptr<const 
                              reinterpret_cast<const void*>(offsetof(Mesh::Vertex, uv)));
     gl().BindVertexArray(0);
     b.indexCount = static_cast<int>(indices.size());
+    b.flat = std::all_of(vertices.begin(), vertices.end(), [&](const Mesh::Vertex& v) {
+        return glm::all(glm::epsilonEqual(v.normal, vertices.front().normal, 1e-4f));
+    });
     return (meshes_[mesh.get()] = MeshEntry{mesh, b}).buffers;
 }
 

@@ -21,6 +21,7 @@ class GpuResources {
         unsigned vertexBuffer = 0;
         unsigned indexBuffer = 0;
         int indexCount = 0;
+        bool flat = false;  // every vertex has the same normal: a plane, lit alike all over
     };
 
     GpuResources();

@@ -35,6 +35,16 @@ void main() {
 }
 )";
 
+bool outside(const Rect& clip, const std::array<QuadBatch::Vertex, 4>& corners) {
+    glm::vec2 lo = glm::vec2(corners[0].position);
+    glm::vec2 hi = lo;
+    for (const QuadBatch::Vertex& v : corners) {
+        lo = glm::min(lo, glm::vec2(v.position));
+        hi = glm::max(hi, glm::vec2(v.position));
+    }
+    return hi.x < clip.min.x || lo.x > clip.max().x || hi.y < clip.min.y || lo.y > clip.max().y;
+}
+
 }  // namespace
 
 std::unique_ptr<QuadBatch> QuadBatch::create(std::string& error) {
@@ -78,6 +88,9 @@ void QuadBatch::setClip(std::optional<Rect> pixels) {
 }
 
 void QuadBatch::add(unsigned texture, unsigned sampler, const std::array<Vertex, 4>& corners) {
+    if (clip_ && outside(*clip_, corners)) {
+        return;  // the scissor would cut all of it: a glyph past the edge of a scroll view
+    }
     const int quad = static_cast<int>(vertices_.size() / 4);
     if (segments_.empty() || segments_.back().texture != texture || segments_.back().sampler != sampler ||
         segments_.back().clip != clip_) {

@@ -35,7 +35,7 @@ class QuadBatch {
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     // Quads added from now on show only inside `pixels` (framebuffer pixels, origin at the bottom
-    // left); nullopt lets them show everywhere.
+    // left; a quad wholly outside is not kept at all); nullopt lets them show everywhere.
     void setClip(std::optional<Rect> pixels);
     // Corners counter-clockwise from the bottom left.
     void add(unsigned texture, unsigned sampler, const std::array<Vertex, 4>& corners);

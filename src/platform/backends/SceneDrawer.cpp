@@ -22,7 +22,34 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+// Toy-like plastic: the base colour lit by the sun and by a sky that is brighter above than below,
+// with a small highlight that shows the shape of rounded pieces. Shared by both ways of drawing a
+// surface below, so that they light alike.
+constexpr const char* kLighting = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+// What multiplies the base colour, and the highlight added over it.
+void light(vec3 normal, vec3 world, out vec3 lit, out vec3 highlight) {
+    vec3 n = normalize(normal);
+    vec3 toLight = -uLightDirection;
+    float diffuse = max(dot(n, toLight), 0.0);
+    vec3 ambient = uAmbient * mix(0.8, 1.0, 0.5 + 0.5 * n.y);
+    vec3 toEye = normalize(uCameraPosition - world);
+    float specular = diffuse > 0.0 ? 0.15 * pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) : 0.0;
+    lit = ambient + uLightColor * diffuse;
+    highlight = uLightColor * specular;
+}
+// A soft shoulder instead of clipping, so that a brightly lit floor keeps its tint.
+vec3 shoulder(vec3 color) {
+    vec3 over = max(color - 0.85, 0.0);
+    return color - over + 0.15 * (1.0 - exp(-over / 0.15));
+}
+)";
+
+// Rounded surfaces are lit per pixel: their normal turns across every triangle.
+constexpr const char* kPixelVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,46 +67,106 @@ void main() {
 }
 )";
 
-// Toy-like plastic: the base colour lit by the sun and by a sky that is brighter above than below,
-// with a small highlight that shows the shape of rounded pieces.
-constexpr const char* kFragmentShader = R"(#version 300 es
-precision highp float;
+constexpr const char* kPixelFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uBaseMap;
 uniform vec4 uBaseColor;
 uniform vec2 uUvOffset;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
 uniform float uOpaque;
 uniform bool uLit;
 out vec4 fragColor;
 void main() {
+#ifdef PLAIN
+    vec4 base = uBaseColor;
+#else
     vec4 base = uBaseColor * texture(uBaseMap, vUv + uUvOffset);
+#endif
     float alpha = mix(base.a, 1.0, uOpaque);
     if (!uLit) {
         fragColor = vec4(base.rgb, alpha);
         return;
     }
-    vec3 n = normalize(vNormal);
-    vec3 toLight = -uLightDirection;
-    float diffuse = max(dot(n, toLight), 0.0);
-    vec3 ambient = uAmbient * mix(0.8, 1.0, 0.5 + 0.5 * n.y);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float specular = diffuse > 0.0 ? 0.15 * pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) : 0.0;
-    vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular;
-    // A soft shoulder instead of clipping, so that a brightly lit floor keeps its tint.
-    vec3 over = max(color - 0.85, 0.0);
-    color = color - over + 0.15 * (1.0 - exp(-over / 0.15));
-    fragColor = vec4(color, alpha);
+    vec3 lit;
+    vec3 highlight;
+    light(vNormal, vWorld, lit, highlight);
+    fragColor = vec4(shoulder(base.rgb * lit + highlight), alpha);
 }
 )";
 
+// Flat surfaces (the floor, the walls, the panels) have one normal, so sun and sky light them the same
+// at every pixel and are worked out once a corner. Only the highlight changes across the surface, and
+// on large flat ones it is all but nothing. Without a picture (PLAIN) the whole colour is worked out
+// at the corners and a pixel only takes it. Most of the screen is flat, and on a software renderer
+// every pixel's work counts.
+constexpr const char* kVertexLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec4 uBaseColor;
+uniform bool uLit;
+#ifdef PLAIN
+out vec3 vColor;
+#else
+out vec3 vLit;
+out vec3 vHighlight;
+out vec2 vUv;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 lit = vec3(1.0);
+    vec3 highlight = vec3(0.0);
+    if (uLit) {
+        light(mat3(uModel) * aNormal, world.xyz, lit, highlight);
+    }
+#ifdef PLAIN
+    vec3 color = uBaseColor.rgb * lit + highlight;
+    vColor = uLit ? shoulder(color) : color;
+#else
+    vLit = lit;
+    vHighlight = highlight;
+    vUv = aUv;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kVertexLitFragment = R"(
+uniform sampler2D uBaseMap;
+uniform vec4 uBaseColor;
+uniform vec2 uUvOffset;
+uniform float uOpaque;
+uniform bool uLit;
+#ifdef PLAIN
+in vec3 vColor;
+#else
+in vec3 vLit;
+in vec3 vHighlight;
+in vec2 vUv;
+#endif
+out vec4 fragColor;
+void main() {
+    float alpha = mix(uBaseColor.a, 1.0, uOpaque);
+#ifdef PLAIN
+    fragColor = vec4(vColor, alpha);
+#else
+    vec4 base = uBaseColor * texture(uBaseMap, vUv + uUvOffset);
+    vec3 color = base.rgb * vLit + vHighlight;
+    fragColor = vec4(uLit ? shoulder(color) : color, mix(base.a, 1.0, uOpaque));
+#endif
+}
+)";
+
+std::string source(const char* defines, const char* body) {
+    return std::string("#version 300 es\nprecision highp float;\n") + defines + kLighting + body;
+}
+
 constexpr float kAmbient = 0.42f;
-constexpr float kSunShare = 0.85f;  // of the light's colour, so that sun and sky together stay near 1
+constexpr float kSunShare = 0.85f;     // of the light's colour, so that sun and sky together stay near 1
+constexpr float kOverlayDepth = 0.5f;  // where the overlay's depth range ends and the room's begins
 
 void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
     if (!object.activeSelf() || object.destroyed()) {
@@ -93,45 +180,77 @@ void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
 
 }  // namespace
 
+// The camera and the light, the same for every surface of a frame.
+struct SceneDrawer::Frame {
+    glm::mat4 viewProjection;
+    glm::vec3 eye;
+    glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+    glm::vec3 lightColor{0.0f};
+    bool lit = false;
+};
+
+bool SceneDrawer::build(Shading& shading, const char* defines, const char* vertex, const char* fragment,
+                        std::string& error) {
+    shading.program =
+        GlProgram::build(source(defines, vertex).c_str(), source(defines, fragment).c_str(), error);
+    if (!shading.program) {
+        return false;
+    }
+    const GlProgram& p = *shading.program;
+    shading.model = p.uniform("uModel");
+    shading.viewProjection = p.uniform("uViewProjection");
+    shading.baseColor = p.uniform("uBaseColor");
+    shading.uvOffset = p.uniform("uUvOffset");
+    shading.lightDirection = p.uniform("uLightDirection");
+    shading.lightColor = p.uniform("uLightColor");
+    shading.ambient = p.uniform("uAmbient");
+    shading.cameraPosition = p.uniform("uCameraPosition");
+    shading.opaque = p.uniform("uOpaque");
+    shading.lit = p.uniform("uLit");
+    shading.baseMap = p.uniform("uBaseMap");
+    return true;
+}
+
 std::unique_ptr<SceneDrawer> SceneDrawer::create(std::string& error) {
     std::unique_ptr<SceneDrawer> drawer(new SceneDrawer());
-    drawer->lit_ = GlProgram::build(kVertexShader, kFragmentShader, error);
-    if (!drawer->lit_) {
+    if (!build(drawer->perPixel_, "", kPixelVertex, kPixelFragment, error) ||
+        !build(drawer->perPixelPlain_, "#define PLAIN\n", kPixelVertex, kPixelFragment, error) ||
+        !build(drawer->perCorner_, "", kVertexLitVertex, kVertexLitFragment, error) ||
+        !build(drawer->perCornerPlain_, "#define PLAIN\n", kVertexLitVertex, kVertexLitFragment, error)) {
         return nullptr;
     }
-    const GlProgram& p = *drawer->lit_;
-    drawer->u_ = {p.uniform("uModel"),    p.uniform("uViewProjection"), p.uniform("uBaseColor"),
-                  p.uniform("uUvOffset"), p.uniform("uLightDirection"), p.uniform("uLightColor"),
-                  p.uniform("uAmbient"),  p.uniform("uCameraPosition"), p.uniform("uOpaque"),
-                  p.uniform("uLit"),      p.uniform("uBaseMap")};
     return drawer;
 }
 
 SceneDrawer::~SceneDrawer() = default;
 
+void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
+    shading.program->use();
+    gl().UniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    gl().Uniform3f(shading.lightDirection, frame.lightDirection.x, frame.lightDirection.y,
+                   frame.lightDirection.z);
+    gl().Uniform3f(shading.lightColor, frame.lightColor.x, frame.lightColor.y, frame.lightColor.z);
+    gl().Uniform3f(shading.ambient, kAmbient, kAmbient, kAmbient);
+    gl().Uniform1i(shading.lit, frame.lit ? 1 : 0);
+    gl().Uniform3f(shading.cameraPosition, frame.eye.x, frame.eye.y, frame.eye.z);
+    gl().Uniform1i(shading.baseMap, 0);
+}
+
 void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, GpuResources& gpu,
                        QuadBatch& quads, const std::shared_ptr<const FontAtlas>& font) {
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-    const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
-    const glm::vec3 eye = camera.transform().position();
-
-    glm::vec3 lightDirection(0.0f, -1.0f, 0.0f);
-    glm::vec3 lightColor(0.0f);
+    Frame frame;
+    frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    frame.eye = camera.transform().position();
     const Light* light = engine.find<Light>();
-    const bool lit = light && light->enabled();
-    if (lit) {
-        lightDirection = light->direction();
-        lightColor = glm::vec3(light->color) * light->intensity * kSunShare;
+    frame.lit = light && light->enabled();
+    if (frame.lit) {
+        frame.lightDirection = light->direction();
+        frame.lightColor = glm::vec3(light->color) * light->intensity * kSunShare;
     }
-
-    lit_->use();
-    gl().UniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    gl().Uniform3f(u_.lightDirection, lightDirection.x, lightDirection.y, lightDirection.z);
-    gl().Uniform3f(u_.lightColor, lightColor.x, lightColor.y, lightColor.z);
-    gl().Uniform3f(u_.ambient, kAmbient, kAmbient, kAmbient);
-    gl().Uniform1i(u_.lit, lit ? 1 : 0);
-    gl().Uniform3f(u_.cameraPosition, eye.x, eye.y, eye.z);
-    gl().Uniform1i(u_.baseMap, 0);
+    for (const Shading* shading : {&perPixel_, &perPixelPlain_, &perCorner_, &perCornerPlain_}) {
+        setUp(*shading, frame);
+    }
     gl().ActiveTexture(GL_TEXTURE0);
 
     gl().Enable(GL_DEPTH_TEST);
@@ -140,48 +259,72 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Gp
     gl().CullFace(GL_BACK);
     gl().FrontFace(GL_CW);  // the meshes' front faces turn clockwise on the screen
     gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // The room takes the far half of the depth range and the overlay layer the near half: the overlay
+    // then lies in front of everything in the room without a second clear of the depth buffer.
+    gl().DepthRangef(kOverlayDepth, 1.0f);
 
+    Bound bound;
     bool labelsDrawn = false;
     for (const DrawList::Item& item : DrawList::collect(engine, camera)) {
         if (item.overlay && !labelsDrawn) {
-            drawLabels(engine, viewProjection, gpu, quads, font);
+            drawLabels(engine, frame.viewProjection, gpu, quads, font);
             labelsDrawn = true;
-            lit_->use();  // the labels drew with a program of their own
-            gl().DepthMask(GL_TRUE);
-            gl().Clear(GL_DEPTH_BUFFER_BIT);
+            bound = Bound{};  // the labels drew with a program and state of their own
+            gl().DepthRangef(0.0f, kOverlayDepth);
         }
-        drawItem(item, gpu);
+        drawItem(item, gpu, bound);
     }
     gl().BindVertexArray(0);
     if (!labelsDrawn) {
-        drawLabels(engine, viewProjection, gpu, quads, font);
+        drawLabels(engine, frame.viewProjection, gpu, quads, font);
     }
+    gl().DepthRangef(0.0f, 1.0f);
     gl().DepthMask(GL_TRUE);
     gl().Disable(GL_BLEND);
     gl().Disable(GL_CULL_FACE);
     gl().Disable(GL_DEPTH_TEST);
 }
 
-void SceneDrawer::drawItem(const DrawList::Item& item, GpuResources& gpu) {
-    const bool transparent = item.material->transparent();
-    if (transparent) {
-        gl().Enable(GL_BLEND);
-    } else {
-        gl().Disable(GL_BLEND);
+void SceneDrawer::drawItem(const DrawList::Item& item, GpuResources& gpu, Bound& bound) {
+    const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
+    const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
+    const Shading& shading =
+        mesh.flat ? (picture ? perCorner_ : perCornerPlain_) : (picture ? perPixel_ : perPixelPlain_);
+    if (bound.shading != &shading) {
+        shading.program->use();
+        bound.shading = &shading;
     }
-    gl().DepthMask(transparent ? GL_FALSE : GL_TRUE);
+    const bool transparent = item.material->transparent();
+    if (bound.blend != static_cast<int>(transparent)) {
+        if (transparent) {
+            gl().Enable(GL_BLEND);
+        } else {
+            gl().Disable(GL_BLEND);
+        }
+        gl().DepthMask(transparent ? GL_FALSE : GL_TRUE);
+        bound.blend = static_cast<int>(transparent);
+    }
     const Color base = item.material->color(Material::kBaseColor);
     const glm::vec2 offset = item.material->textureOffset(Material::kBaseMap);
-    gl().UniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    gl().Uniform4f(u_.baseColor, base.x, base.y, base.z, base.w);
-    gl().Uniform2f(u_.uvOffset, offset.x, offset.y);
-    gl().Uniform1f(u_.opaque, transparent ? 0.0f : 1.0f);
-    const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
-    gl().BindTexture(GL_TEXTURE_2D, gpu.texture(picture));
+    gl().UniformMatrix4fv(shading.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    gl().Uniform4f(shading.baseColor, base.x, base.y, base.z, base.w);
+    gl().Uniform2f(shading.uvOffset, offset.x, offset.y);
+    gl().Uniform1f(shading.opaque, transparent ? 0.0f : 1.0f);
+    const unsigned texture = gpu.texture(picture);
     // The plain white stand-in needs no filtering, which costs a software renderer dearly.
-    gl().BindSampler(0, picture ? gpu.repeatSampler() : gpu.plainSampler());
-    const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
-    gl().BindVertexArray(mesh.vertexArray);
+    const unsigned sampler = picture ? gpu.repeatSampler() : gpu.plainSampler();
+    if (bound.texture != texture) {
+        gl().BindTexture(GL_TEXTURE_2D, texture);
+        bound.texture = texture;
+    }
+    if (bound.sampler != sampler) {
+        gl().BindSampler(0, sampler);
+        bound.sampler = sampler;
+    }
+    if (bound.vertexArray != mesh.vertexArray) {
+        gl().BindVertexArray(mesh.vertexArray);
+        bound.vertexArray = mesh.vertexArray;
+    }
     gl().DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 

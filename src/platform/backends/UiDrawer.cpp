@@ -28,6 +28,17 @@ Color pressedTint(const Object& object) {
     return tint;
 }
 
+// Whether anything of the element can show: one that is faded out, or lies wholly outside the part
+// of the screen it may show in (a list entry scrolled away), is left out before its text is laid out
+// or its picture is uploaded, so a long list costs what its visible entries cost.
+bool canShow(const UiElement& element) {
+    const Rect& r = element.rect;
+    const Rect& c = element.clip;
+    const bool outside =
+        r.max().x < c.min.x || r.min.x > c.max().x || r.max().y < c.min.y || r.min.y > c.max().y;
+    return element.alpha > 0.0f && !outside;
+}
+
 Color faded(Color color, float alpha) {
     color.w *= alpha;
     return color;
@@ -74,7 +85,7 @@ void UiDrawer::draw(Engine& engine, glm::ivec2 size, GpuResources& gpu, QuadBatc
         const Label* label = object.getComponent<Label>();
         const bool showsImage = image && image->enabled();
         const bool showsLabel = font && label && label->enabled();
-        if (!showsImage && !showsLabel) {
+        if ((!showsImage && !showsLabel) || !canShow(element)) {
             continue;
         }
         quads.setClip(element.clip);
