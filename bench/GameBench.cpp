@@ -29,6 +29,7 @@
 #include "app/GameComponents.h"
 #include "platform/backends/GameWindow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "scene/PicRenderTexture.h"
 #include "scene/ScreenCapture.h"
@@ -57,12 +58,12 @@ struct Game {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         engine::WindowOptions options;
-        options.size = size;
+        options.pixels = size;
         options.vsync = false;  // a frame is measured, not the display's refresh
-        std::string error;
-        window = engine::GameWindow::open(options, error);
+        engine::Log log;
+        window = engine::GameWindow::open(options, log);
         if (!window) {
-            throw std::runtime_error("no window: " + error);
+            throw std::runtime_error("no window");
         }
         engine::EngineConfig config;
         config.assetsRoot = assets;
@@ -72,8 +73,8 @@ struct Game {
         engine = std::make_unique<engine::Engine>(config);
         engine->log().setEcho(false);
         registerGameComponents(engine->registry());
-        if (!window->attach(*engine, error)) {
-            throw std::runtime_error("no drawing: " + error);
+        if (!engine::connect(*window, *engine)) {
+            throw std::runtime_error("no drawing");
         }
         engine->service<ScreenCapture>().setReadBack([this] { return window->capture(); });
         if (!engine->loadScene("Menu")) {

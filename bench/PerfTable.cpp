@@ -7,7 +7,8 @@
 // toy list is measured on a catalogue of a thousand toys with pictures of their own, written here into
 // a copy of the build's assets, against the same list with one toy.
 //
-//   bench_table [--runs N]      (N = 5 unless given)
+//   bench_table [--runs N] [MEASURE...]     (N = 5 unless given; every measure unless named:
+//                                          start, frame, list, memory, capture)
 //
 // Drawing goes through SDL's offscreen driver and llvmpipe, two threads, unless the environment says
 // otherwise.
@@ -41,8 +42,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window the game opens on the offscreen driver's display.
+// The window the game opens on the offscreen driver's display, and the one it asks for on a larger one.
 constexpr int kSmall[2] = {921, 691};
+constexpr int kLarge[2] = {1280, 960};
 constexpr int kListToys = 1000;
 constexpr int kFrames = 200;
 
@@ -350,12 +352,21 @@ class Bench {
 
 int main(int argc, char** argv) {
     int runs = 5;
-    if (argc == 3 && std::string(argv[1]) == "--runs") {
-        runs = std::max(1, std::atoi(argv[2]));
-    } else if (argc != 1) {
-        std::fprintf(stderr, "usage: bench_table [--runs N]\n");
-        return 2;
+    std::vector<std::string> measures;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "start" || arg == "frame" || arg == "list" || arg == "memory" || arg == "capture") {
+            measures.push_back(arg);
+        } else {
+            std::fprintf(stderr, "usage: bench_table [--runs N] [start|frame|list|memory|capture...]\n");
+            return 2;
+        }
     }
+    const auto wanted = [&](const char* measure) {
+        return measures.empty() || std::find(measures.begin(), measures.end(), measure) != measures.end();
+    };
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("LP_NUM_THREADS", "2", 0);
@@ -365,12 +376,25 @@ int main(int argc, char** argv) {
     std::printf("| measure | project | floor | ratio | goal |\n|---|---|---|---|---|\n");
     try {
         Bench bench{fs::path(argv[0]).parent_path(), runs};
-        bench.startUpAndPeak();
-        bench.frames(kSmall);
-        bench.list();
-        bench.memory();
-        bench.capture();
-        bench.peak();
+        if (wanted("start")) {
+            bench.startUpAndPeak();
+        }
+        if (wanted("frame")) {
+            bench.frames(kSmall);
+            bench.frames(kLarge);
+        }
+        if (wanted("list")) {
+            bench.list();
+        }
+        if (wanted("memory")) {
+            bench.memory();
+        }
+        if (wanted("capture")) {
+            bench.capture();
+        }
+        if (wanted("start")) {
+            bench.peak();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_table: %s\n", e.what());
         return 1;

@@ -17,6 +17,7 @@
 #include "app/GameComponents.h"
 #include "platform/backends/GameWindow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ class DataDir {
 // The game as main() starts it, the window first.
 struct Game {
     explicit Game(bool room) {
-        std::string error;
-        window = engine::GameWindow::open(options(), error);
+        engine::Log log;
+        window = engine::GameWindow::open(options(), log);
         if (!window) {
-            throw std::runtime_error("no window: " + error);
+            throw std::runtime_error("no window");
         }
         engine::EngineConfig config;
         config.assetsRoot = TOYRING_BUILD_ASSETS;
@@ -64,8 +65,8 @@ struct Game {
         engine = std::make_unique<engine::Engine>(config);
         engine->log().setEcho(false);
         registerGameComponents(engine->registry());
-        if (!window->attach(*engine, error)) {
-            throw std::runtime_error("no drawing: " + error);
+        if (!engine::connect(*window, *engine)) {
+            throw std::runtime_error("no drawing");
         }
         if (room) {
             engine->loadScene("Menu");

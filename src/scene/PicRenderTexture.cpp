@@ -5,7 +5,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/encoding/Base64.h"
+#include "platform/encoding/Picture.h"
 #include "platform/encoding/Png.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/Files.h"
 #include "scene/ScreenCapture.h"
 
@@ -41,22 +43,13 @@ std::optional<RgbPicture> PicRenderTexture::toTexture2D(engine::Engine& engine,
     if (!frame) {
         return std::nullopt;
     }
-    RgbPicture picture{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t{kWidth} * kHeight * 3, 0)};
-    // Picture origins are at the bottom left, so a frame smaller than the picture fills its bottom
-    // left corner; what lies outside the frame stays black.
-    const int w = std::min(frame->width, kWidth);
-    const int h = std::min(frame->height, kHeight);
-    for (int y = 0; y < h; ++y) {
-        const int from = frame->height - 1 - y;  // rows counted from the bottom
-        const int to = kHeight - 1 - y;
-        for (int x = 0; x < w; ++x) {
-            const std::size_t s = (std::size_t(from) * std::size_t(frame->width) + std::size_t(x)) * 4;
-            const std::size_t d = (std::size_t(to) * kWidth + std::size_t(x)) * 3;
-            std::copy_n(frame->rgba.begin() + static_cast<std::ptrdiff_t>(s), 3,
-                        picture.rgb.begin() + static_cast<std::ptrdiff_t>(d));
-        }
-    }
-    return picture;
+    // A screen of another size or shape fills as much of the picture as its shape allows, centred; the
+    // bars beside it show the room's background, as the screen would around a smaller room.
+    const engine::Camera* camera = engine.find<engine::Camera>();
+    const engine::Color background =
+        camera && camera->enabled() ? camera->backgroundColor : engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::u8vec3 margin(glm::round(glm::clamp(glm::vec3(background), 0.0f, 1.0f) * 255.0f));
+    return RgbPicture{kWidth, kHeight, engine::fitToRgb(*frame, kWidth, kHeight, margin)};
 }
 
 std::filesystem::path PicRenderTexture::outputPath() const {

@@ -32,9 +32,10 @@ class PicRenderTexture : public engine::Component {
     void start() override;
     void update() override;
 
-    // The conversion step: the active render target's rectangle from the origin, at the fixed size.
-    // `texture` is not read: the capture always takes what is being drawn. Nothing when there is no
-    // frame to read.
+    // The conversion step: the active render target at the fixed size. A target of another size is
+    // scaled to fill it as far as its shape allows, centred, with the camera's background colour in
+    // the bars beside it (see fitToRgb). `texture` is not read: the capture always takes what is being
+    // drawn. Nothing when there is no frame to read.
     static std::optional<RgbPicture> toTexture2D(engine::Engine& engine,
                                                  const std::shared_ptr<engine::Texture>& texture);
 

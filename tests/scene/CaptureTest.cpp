@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "SceneFixture.h"
 #include "platform/encoding/Base64.h"
 #include "platform/encoding/Picture.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/Label.h"
 #include "scene/Fps_Counter.h"
@@ -16,7 +18,8 @@ using scene_testing::SceneFixture;
 
 namespace {
 
-// A frame `w` × `h`: red at its top-left pixel, blue at its bottom-left one, grey elsewhere.
+// A frame `w` × `h`: red at its top-left corner, blue at its bottom-left one (squares of up to 4 pixels a
+// side, so that they survive being scaled down), grey elsewhere.
 engine::Picture frame(int w, int h) {
     engine::Picture p{w, h, std::vector<std::uint8_t>(std::size_t(w) * std::size_t(h) * 4, 128)};
     auto put = [&p](int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -26,8 +29,13 @@ engine::Picture frame(int w, int h) {
         p.rgba[i + 2] = b;
         p.rgba[i + 3] = 255;
     };
-    put(0, 0, 255, 0, 0);
-    put(0, h - 1, 0, 0, 255);
+    const int mark = std::min({4, w, h / 2});
+    for (int y = 0; y < mark; ++y) {
+        for (int x = 0; x < mark; ++x) {
+            put(x, y, 255, 0, 0);
+            put(x, h - 1 - y, 0, 0, 255);
+        }
+    }
     return p;
 }
 
@@ -91,33 +99,59 @@ TEST(PicRenderTexture, ARequestSetBeforeTheSceneStartsIsDropped) {
     EXPECT_FALSE(room.engine().files().exists(room.pic->outputPath()));
 }
 
-TEST(PicRenderTexture, ThePictureHasTheFixedSizeWhateverTheScreen) {
-    // A smaller frame fills the bottom-left corner; the rest stays black.
-    const auto picture = [] {
-        CaptureRoom room({100, 50});
-        return PicRenderTexture::toTexture2D(room.engine(), nullptr);
-    }();
-    ASSERT_TRUE(picture);
-    ASSERT_EQ(picture->width, 2732);
-    ASSERT_EQ(picture->height, 2048);
-    ASSERT_EQ(picture->rgb.size(), 2732u * 2048u * 3u);
-    auto at = [&picture](int x, int y) {
-        const std::size_t i = (std::size_t(y) * 2732 + std::size_t(x)) * 3;
-        return std::vector<int>{picture->rgb[i], picture->rgb[i + 1], picture->rgb[i + 2]};
+TEST(PicRenderTexture, AScreenOfAnyShapeFillsThePictureCentredWithTheBackgroundBeside) {
+    // Where the frame lands in the 2732 x 2048 picture: scaled as far as its shape allows, centred.
+    const struct {
+        glm::ivec2 screen;
+        int left, top, width, height;
+    } cases[] = {
+        {{2732, 2048}, 0, 0, 2732, 2048},   // the reference screen, taken as it is
+        {{921, 691}, 1, 0, 2730, 2048},     // the offscreen window: a column of background either side
+        {{100, 50}, 0, 341, 2732, 1366},    // wider: bars above and below
+        {{50, 100}, 854, 0, 1024, 2048},    // taller: bars left and right
+        {{3000, 2200}, 0, 22, 2732, 2003},  // larger: scaled down, not cut
     };
-    EXPECT_EQ(at(0, 2047), (std::vector<int>{0, 0, 255}));  // the frame's bottom-left pixel
-    EXPECT_EQ(at(0, 2048 - 50), (std::vector<int>{255, 0, 0}));
-    EXPECT_EQ(at(99, 2047), (std::vector<int>{128, 128, 128}));
-    EXPECT_EQ(at(100, 2047), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(at(0, 0), (std::vector<int>{0, 0, 0}));
-
-    // A larger one is cut to the picture.
-    CaptureRoom big({3000, 2200});
-    const auto cut = PicRenderTexture::toTexture2D(big.engine(), nullptr);
-    ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->width, 2732);
-    EXPECT_EQ(cut->height, 2048);
-    EXPECT_EQ(cut->rgb[std::size_t(2047) * 2732 * 3 + 2], 255);  // bottom-left stays bottom-left
+    const glm::ivec3 sky{51, 102, 204};
+    const glm::ivec3 red{255, 0, 0};
+    const glm::ivec3 blue{0, 0, 255};
+    const glm::ivec3 grey{128, 128, 128};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
+        CaptureRoom room(c.screen);
+        room.object("Camera").addComponent<engine::Camera>().backgroundColor =
+            engine::Color(glm::vec3(sky) / 255.0f, 1.0f);
+        const auto picture = PicRenderTexture::toTexture2D(room.engine(), nullptr);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->width, 2732);
+        ASSERT_EQ(picture->height, 2048);
+        ASSERT_EQ(picture->rgb.size(), 2732u * 2048u * 3u);
+        const auto at = [&picture](int x, int y) {
+            const std::size_t i = (std::size_t(y) * 2732 + std::size_t(x)) * 3;
+            return glm::ivec3(picture->rgb[i], picture->rgb[i + 1], picture->rgb[i + 2]);
+        };
+        const auto near = [](glm::ivec3 a, glm::ivec3 b) {
+            return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(16)));
+        };
+        const int right = c.left + c.width - 1;
+        const int bottom = c.top + c.height - 1;
+        // The frame's marked corners stay its corners: red at the top left, blue at the bottom left.
+        EXPECT_TRUE(near(at(c.left, c.top), red));
+        EXPECT_TRUE(near(at(c.left, bottom), blue));
+        EXPECT_EQ(at(right, c.top), grey);
+        EXPECT_EQ(at(right, bottom), grey);
+        EXPECT_EQ(at(c.left + c.width / 2, c.top + c.height / 2), grey);
+        // Beside it, the room's background: no black corner, no frame cut off.
+        if (c.left > 0) {
+            EXPECT_EQ(at(c.left - 1, c.top + c.height / 2), sky);
+            EXPECT_EQ(at(right + 1, c.top + c.height / 2), sky);
+        }
+        if (c.top > 0) {
+            EXPECT_EQ(at(c.left + c.width / 2, c.top - 1), sky);
+            EXPECT_EQ(at(c.left + c.width / 2, bottom + 1), sky);
+            EXPECT_EQ(at(0, 0), sky);
+            EXPECT_EQ(at(2731, 2047), sky);
+        }
+    }
 }
 
 TEST(PicRenderTexture, AFailedCaptureWritesNothingAndTriesAgainNextFrame) {

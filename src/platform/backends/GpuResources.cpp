@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -24,26 +25,69 @@ GLuint sampler(GLint wrap, GLint minFilter = GL_LINEAR_MIPMAP_LINEAR, GLint magF
     return s;
 }
 
-GLuint upload(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
+// The next mip level of `level`: each texel the mean of a 2 × 2 block (the last row or column
+// repeated where a side is odd).
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& level, int width, int height, int channels,
+                                 int& halfWidth, int& halfHeight) {
+    halfWidth = std::max(width / 2, 1);
+    halfHeight = std::max(height / 2, 1);
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) *
+                                   static_cast<std::size_t>(halfHeight) * static_cast<std::size_t>(channels));
+    const auto at = [&](int x, int y, int c) {
+        const std::size_t i =
+            (static_cast<std::size_t>(std::min(y, height - 1)) * static_cast<std::size_t>(width) +
+             static_cast<std::size_t>(std::min(x, width - 1))) *
+                static_cast<std::size_t>(channels) +
+            static_cast<std::size_t>(c);
+        return static_cast<unsigned>(level[i]);
+    };
+    std::size_t out = 0;
+    for (int y = 0; y < halfHeight; ++y) {
+        for (int x = 0; x < halfWidth; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) +
+                                     at(2 * x + 1, 2 * y + 1, c);
+                half[out++] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// A texture with every mip level. The levels are made here rather than by glGenerateMipmap: Mesa
+// builds a drawing program for that at its first call, which alone costs a start-up more than a
+// whole frame does, while averaging on the CPU takes a few milliseconds even for the font's picture.
+GLuint upload(GLint internalFormat, GLenum format, int channels, int width, int height,
+              std::vector<std::uint8_t> pixels) {
     GLuint name = 0;
     gl().GenTextures(1, &name);
     gl().BindTexture(GL_TEXTURE_2D, name);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl().TexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    gl().GenerateMipmap(GL_TEXTURE_2D);
+    for (int level = 0;; ++level) {
+        gl().TexImage2D(GL_TEXTURE_2D, level, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+                        pixels.data());
+        if (width == 1 && height == 1) {
+            break;
+        }
+        pixels = halved(pixels, width, height, channels, width, height);
+    }
     return name;
 }
 
-// Drops the textures whose source is gone.
+// Drops the textures whose source is gone, and those not drawn since the last collection: the
+// pictures of list entries scrolled far out of view, of a panel long closed. They are uploaded again
+// when they show.
 template <class Map>
 void collectTextures(Map& textures) {
-    std::erase_if(textures, [](const auto& entry) {
-        if (!entry.second.source.expired()) {
-            return false;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (!it->second.source.expired() && it->second.used) {
+            it->second.used = false;
+            ++it;
+            continue;
         }
-        gl().DeleteTextures(1, &entry.second.name);
-        return true;
-    });
+        gl().DeleteTextures(1, &it->second.name);
+        it = textures.erase(it);
+    }
 }
 
 // The cached texture of `source`, or 0 after dropping a stale entry at its address.
@@ -54,6 +98,7 @@ GLuint cached(Map& textures, const std::shared_ptr<const T>& source) {
         return 0;
     }
     if (it->second.source.lock() == source) {
+        it->second.used = true;
         return it->second.name;
     }
     gl().DeleteTextures(1, &it->second.name);  // a freed picture's address, reused by a new one
@@ -64,8 +109,7 @@ GLuint cached(Map& textures, const std::shared_ptr<const T>& source) {
 }  // namespace
 
 GpuResources::GpuResources() {
-    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
-    white_ = upload(GL_RGBA8, GL_RGBA, 1, 1, whitePixel);
+    white_ = upload(GL_RGBA8, GL_RGBA, 4, 1, 1, {255, 255, 255, 255});
     repeat_ = sampler(GL_REPEAT);
     clamp_ = sampler(GL_CLAMP_TO_EDGE);
     plain_ = sampler(GL_CLAMP_TO_EDGE, GL_NEAREST, GL_NEAREST);
@@ -147,8 +191,10 @@ unsigned GpuResources::texture(const std::shared_ptr<const Texture>& texture) {
         std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
                     &pixels[static_cast<std::size_t>(texture->height() - 1 - y) * row], row);
     }
-    const GLuint name = upload(GL_RGBA8, GL_RGBA, texture->width(), texture->height(), flipped.data());
-    textures_[texture.get()] = {texture, name};
+    const GLuint name = upload(GL_RGBA8, GL_RGBA, 4, texture->width(), texture->height(), std::move(flipped));
+    // The GPU holds the picture now; one from a file is decoded again should it be needed once more.
+    texture->releasePixels();
+    textures_[texture.get()] = {texture, name, true};
     return name;
 }
 
@@ -156,13 +202,13 @@ unsigned GpuResources::font(const std::shared_ptr<const FontAtlas>& font) {
     if (const GLuint name = cached(fonts_, font)) {
         return name;
     }
-    const GLuint name = upload(GL_R8, GL_RED, font->width(), font->height(), font->pixels().data());
+    const GLuint name = upload(GL_R8, GL_RED, 1, font->width(), font->height(), font->pixels());
     // Read as white with the coverage as alpha, so that text draws with the pictures' program.
     gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    fonts_[font.get()] = {font, name};
+    fonts_[font.get()] = {font, name, true};
     return name;
 }
 

@@ -11,9 +11,9 @@ class Mesh;
 class Texture;
 
 // The GPU copies of meshes and pictures. Both never change once made, so each is uploaded the first
-// time it is drawn and kept for as long as it lives; what belonged to freed ones is released by
-// collect(). Textures are filtered with mipmaps; the sampler says whether they repeat (materials,
-// whose offset scrolls the picture) or stop at their edges (UI sprites).
+// time it is drawn and kept while it is drawn; collect() releases what belonged to freed ones and the
+// pictures not drawn since the collection before. Textures are filtered with mipmaps; the sampler says
+// whether they repeat (materials, whose offset scrolls the picture) or stop at their edges (UI sprites).
 class GpuResources {
   public:
     struct MeshBuffers {
@@ -41,6 +41,7 @@ class GpuResources {
     // Nearest texel, no mipmaps: for the white stand-in, where filtering changes nothing.
     unsigned plainSampler() const { return plain_; }
 
+    // Called every few seconds of frames.
     void collect();
 
   private:
@@ -52,6 +53,7 @@ class GpuResources {
     struct TextureEntry {
         std::weak_ptr<const T> source;
         unsigned name = 0;
+        bool used = false;  // drawn since the last collection
     };
 
     static void release(const MeshBuffers& buffers);

@@ -4,7 +4,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -65,7 +67,105 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
     return bytes;
 }
 
+// Where an output pixel samples its source along one side: the two neighbours and the weight of the
+// second, in 256ths.
+struct Tap {
+    int first;
+    int second;
+    unsigned weight;
+};
+
+// Taps for `count` output pixels from a side of `source` pixels, `scale` output pixels a source pixel,
+// pixel centres matched.
+std::vector<Tap> taps(int count, int source, double scale) {
+    std::vector<Tap> out(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double at = std::clamp((i + 0.5) / scale - 0.5, 0.0, static_cast<double>(source - 1));
+        const int first = static_cast<int>(at);
+        out[static_cast<std::size_t>(i)] = {first, std::min(first + 1, source - 1),
+                                            static_cast<unsigned>(std::lround((at - first) * 256.0))};
+    }
+    return out;
+}
+
+std::uint8_t blend(unsigned a, unsigned b, unsigned weight) {
+    return static_cast<std::uint8_t>((a * (256 - weight) + b * weight + 128) >> 8);
+}
+
+// One source row scaled across: RGB out of RGBA in.
+void scaleRow(const std::uint8_t* rgba, const std::vector<Tap>& across, std::vector<std::uint8_t>& out) {
+    std::uint8_t* o = out.data();
+    for (const Tap& t : across) {
+        const std::uint8_t* a = rgba + static_cast<std::size_t>(t.first) * 4;
+        const std::uint8_t* b = rgba + static_cast<std::size_t>(t.second) * 4;
+        *o++ = blend(a[0], b[0], t.weight);
+        *o++ = blend(a[1], b[1], t.weight);
+        *o++ = blend(a[2], b[2], t.weight);
+    }
+}
+
+void fillRgb(std::uint8_t* out, std::size_t pixels, glm::u8vec3 colour) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        out[3 * i] = colour.x;
+        out[3 * i + 1] = colour.y;
+        out[3 * i + 2] = colour.z;
+    }
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> fitToRgb(const Picture& picture, int width, int height, glm::u8vec3 margin) {
+    const std::size_t outRow = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> out(outRow * static_cast<std::size_t>(height));
+    if (picture.width <= 0 || picture.height <= 0) {
+        fillRgb(out.data(), out.size() / 3, margin);
+        return out;
+    }
+    const double scale =
+        std::min(static_cast<double>(width) / picture.width, static_cast<double>(height) / picture.height);
+    const int fitWidth = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, width);
+    const int fitHeight = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, height);
+    const int left = (width - fitWidth) / 2;
+    const int top = (height - fitHeight) / 2;
+    const std::vector<Tap> across = taps(fitWidth, picture.width, scale);
+    const std::vector<Tap> down = taps(fitHeight, picture.height, scale);
+    const std::size_t sourceRow = static_cast<std::size_t>(picture.width) * 4;
+
+    // Each source row is scaled across once, and kept while the rows below still blend with it.
+    std::vector<std::uint8_t> upper(static_cast<std::size_t>(fitWidth) * 3);
+    std::vector<std::uint8_t> lower(upper.size());
+    int upperRow = -1;
+    int lowerRow = -1;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * outRow;
+        if (y < top || y >= top + fitHeight) {
+            fillRgb(row, static_cast<std::size_t>(width), margin);
+            continue;
+        }
+        fillRgb(row, static_cast<std::size_t>(left), margin);
+        fillRgb(row + static_cast<std::size_t>(left + fitWidth) * 3,
+                static_cast<std::size_t>(width - left - fitWidth), margin);
+        const Tap& t = down[static_cast<std::size_t>(y - top)];
+        if (upperRow != t.first) {
+            if (lowerRow == t.first) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                scaleRow(picture.rgba.data() + static_cast<std::size_t>(t.first) * sourceRow, across, upper);
+                upperRow = t.first;
+            }
+        }
+        if (lowerRow != t.second) {
+            scaleRow(picture.rgba.data() + static_cast<std::size_t>(t.second) * sourceRow, across, lower);
+            lowerRow = t.second;
+        }
+        std::uint8_t* fitted = row + static_cast<std::size_t>(left) * 3;
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            fitted[i] = blend(upper[i], lower[i], t.weight);
+        }
+    }
+    return out;
+}
 
 std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
     // Only PNG is read, whatever the name says: every other decoder is code the game does not need
@@ -95,6 +195,26 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& l
         return std::nullopt;
     }
     return picture;
+}
+
+std::optional<glm::ivec2> pictureSize(std::span<const std::uint8_t> bytes, Log& log,
+                                      std::string_view source) {
+    if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
+        refuse(log, source, "not a PNG file");
+        return std::nullopt;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    const std::unique_ptr<png_image, ImageRelease> release(&image);
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        refuse(log, source, image.message);
+        return std::nullopt;
+    }
+    if (!sizeAllowed(image, log, source)) {
+        return std::nullopt;
+    }
+    return glm::ivec2(static_cast<int>(image.width), static_cast<int>(image.height));
 }
 
 std::optional<Picture> loadPictureFile(const std::filesystem::path& path, Log& log) {

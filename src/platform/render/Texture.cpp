@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/encoding/Picture.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 
 namespace engine {
@@ -14,11 +15,37 @@ std::shared_ptr<Texture> Texture::load(Engine& engine, const std::string& path) 
     if (!file) {
         return nullptr;
     }
-    std::optional<Picture> image = loadPictureFile(*file, engine.log());
-    if (!image) {
+    std::optional<std::vector<std::uint8_t>> bytes = engine.files().readBytes(*file);
+    if (!bytes) {
         return nullptr;
     }
-    return std::shared_ptr<Texture>(new Texture(image->width, image->height, std::move(image->rgba), path));
+    const std::optional<glm::ivec2> size = pictureSize(*bytes, engine.log(), path);
+    if (!size) {
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture(new Texture(size->x, size->y, {}, path));
+    texture->encoded_ = std::move(*bytes);
+    texture->log_ = &engine.log();
+    return texture;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (!rgba_.empty() || encoded_.empty()) {
+        return rgba_;
+    }
+    std::optional<Picture> image = decodePicture(encoded_, *log_, assetPath_);
+    if (image && image->width == width_ && image->height == height_) {
+        rgba_ = std::move(image->rgba);
+    } else {
+        rgba_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
+    }
+    return rgba_;
+}
+
+void Texture::releasePixels() const {
+    if (!encoded_.empty()) {
+        rgba_ = {};
+    }
 }
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> rgba) {

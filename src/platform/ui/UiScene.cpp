@@ -38,6 +38,10 @@ float top(const UiFrame& frame) {
     return frame.origin.y + frame.size.y * frame.scale;
 }
 
+// The frame of `child` inside `parent`; `listOffset` is the child's distance from the top of the
+// parent's vertical list, when the parent has one.
+UiFrame place(const Object& parent, const UiFrame& parentFrame, const Object& child, float listOffset);
+
 struct Group {
     int sortOrder;
     std::vector<UiElement> elements;
@@ -88,9 +92,17 @@ class Walker {
                                            toScreen(clip, pixelsPerUnit_), alpha,
                                            pixelsPerUnit_ * frame.scale});
         const Rect childClip = object.getComponent<ScrollView>() ? clip.intersection(rect) : clip;
+        // A list's entries are stacked in one pass here: asking the list for each entry's offset would
+        // sum its predecessors again for every entry, which a long toy list feels every frame.
+        const VerticalLayout* list = listOf(object);
+        float listOffset = list ? list->padding : 0.0f;
         for (const auto& child : object.children()) {
-            if (child->activeSelf() && !child->destroyed()) {
-                enter(*child, UiScene::placeChild(object, frame, *child), childClip, alpha, group);
+            if (!child->activeSelf() || child->destroyed()) {
+                continue;
+            }
+            enter(*child, place(object, frame, *child, listOffset), childClip, alpha, group);
+            if (list) {
+                listOffset += VerticalLayout::heightOf(*child) + list->spacing;
             }
         }
     }
@@ -140,7 +152,9 @@ std::optional<Rect> UiScene::screenRect(const Object& object) {
     return toScreen(frame->rect(), Canvas::scaleFactor(object.engine().input().screenSize()));
 }
 
-UiFrame UiScene::placeChild(const Object& parent, const UiFrame& parentFrame, const Object& child) {
+namespace {
+
+UiFrame place(const Object& parent, const UiFrame& parentFrame, const Object& child, float listOffset) {
     const auto* rect = child.getComponent<UiRect>();
     RectLayout layout = rect ? rect->layout() : kStretch;
     glm::vec2 position(child.transform().localPosition());
@@ -150,11 +164,11 @@ UiFrame UiScene::placeChild(const Object& parent, const UiFrame& parentFrame, co
         layout.size.y =
             ownList->contentHeight() - (layout.anchorMax.y - layout.anchorMin.y) * parentFrame.size.y;
     }
-    if (const VerticalLayout* list = listOf(parent)) {
+    if (listOf(parent)) {
         const float height = VerticalLayout::ownHeight(child);
         layout.anchorMin.y = layout.anchorMax.y = 1.0f;
         layout.size.y = height;
-        position.y = -list->offsetOf(child) - (1.0f - layout.pivot.y) * height * scale;
+        position.y = -listOffset - (1.0f - layout.pivot.y) * height * scale;
     }
     UiFrame frame = UiRect::place(parentFrame, layout, position, scale);
     if (const auto* scroll = parent.getComponent<ScrollView>(); scroll && scroll->content() == &child) {
@@ -165,6 +179,13 @@ UiFrame UiScene::placeChild(const Object& parent, const UiFrame& parentFrame, co
         frame.origin.y += top(parentFrame) + raise - top(frame);
     }
     return frame;
+}
+
+}  // namespace
+
+UiFrame UiScene::placeChild(const Object& parent, const UiFrame& parentFrame, const Object& child) {
+    const VerticalLayout* list = listOf(parent);
+    return place(parent, parentFrame, child, list ? list->offsetOf(child) : 0.0f);
 }
 
 }  // namespace engine

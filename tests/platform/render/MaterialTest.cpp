@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "RenderFixture.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
@@ -106,6 +108,37 @@ TEST_F(MaterialTest, AMaterialAndItsPictureAreFreedOnceNothingHoldsThem) {
     material = engine_->loadAsset<Material>("materials/arrow.json");
     ASSERT_NE(material, nullptr) << errors();
     EXPECT_EQ(material->color("_BaseColor"), Color(0, 0, 1, 1));
+}
+
+TEST_F(MaterialTest, APictureFromAFileIsDecodedWhenItsPixelsAreAskedForAndAgainAfterARelease) {
+    const std::vector<std::uint8_t> dots{255, 0, 0, 255, 0, 0, 255, 128};
+    writePicture("textures/dots.png", 2, 1, dots);
+    const auto texture = engine_->loadAsset<Texture>("textures/dots.png");
+    ASSERT_NE(texture, nullptr) << errors();
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 1);
+    EXPECT_EQ(texture->pixels(), dots);
+    texture->releasePixels();
+    EXPECT_EQ(texture->pixels(), dots);
+    EXPECT_EQ(errors(), "");
+
+    // Made at run time, there is nothing to decode again from: the pixels stay.
+    const auto made = Texture::fromPixels(2, 1, dots);
+    made->releasePixels();
+    EXPECT_EQ(made->pixels(), dots);
+}
+
+TEST_F(MaterialTest, APictureBrokenPastItsHeaderLoadsAndReadsAsOpaqueWhiteWithTheErrorLogged) {
+    writePicture("textures/cut.png", 3, 2, std::vector<std::uint8_t>(24, 40));
+    const auto file = assets_.path() / "textures/cut.png";
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 20);  // the end of the pixels gone
+    const auto texture = engine_->loadAsset<Texture>("textures/cut.png");
+    ASSERT_NE(texture, nullptr) << errors();
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(texture->pixels(), std::vector<std::uint8_t>(24, 255));
+    EXPECT_NE(errors().find("textures/cut.png"), std::string::npos);
 }
 
 TEST_F(MaterialTest, AnEmptyFileIsAPlainOpaqueWhiteMaterial) {
