@@ -1,4 +1,4 @@
-// The preference file: open it, flush it, open it again; the second store must be the first.
+// The preference file: open it, flush it, open it again; the store opens as it was flushed.
 #include <nlohmann/json.hpp>
 
 #include "FuzzWorld.h"
@@ -31,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         engine::Preferences prefs(files, log);
         prefs.open(path);
-        prefs.toJson(first);
-        // A change and its undoing: the store is the same, but dirty, so flush writes it.
+        // A change and its undoing make the store dirty, so that flush writes it. The input may hold
+        // the key too: the store is taken after the undoing.
         prefs.setInt("fuzz-touched", 1);
         prefs.deleteKey("fuzz-touched");
+        prefs.toJson(first);
         fuzzCheck(prefs.flush(), "the store is written");
     }
     fuzzCheck(storeOf(files, log, path) == first, "a flushed store opens as it was");
