@@ -17,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kSignatureSize = 8;
+constexpr std::size_t kChunkHeader = 8;  // length, type
+constexpr std::size_t kChunkFrame = 12;  // length, type, checksum
 
 struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -30,6 +32,32 @@ struct ImageRelease {
 
 void refuse(Log& log, std::string_view source, const std::string& why) {
     log.error("cannot decode image " + std::string(source) + ": " + why);
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
+           static_cast<std::uint32_t>(at[2]) << 8 | static_cast<std::uint32_t>(at[3]);
+}
+
+// libpng allocates the length a chunk claims before it reads the chunk, so a file of a few bytes
+// could cost a gigabyte: every chunk up to the end marker must fit in what is left of the file. A file
+// that stops inside a chunk's length or type is left to libpng, which says what is missing.
+bool chunksFit(std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
+    std::size_t at = kSignatureSize;
+    while (bytes.size() - at >= kChunkHeader) {
+        const std::uint32_t length = bigEndian32(&bytes[at]);
+        if (bytes.size() - at < kChunkFrame || length > bytes.size() - at - kChunkFrame) {
+            refuse(log, source,
+                   "a chunk claims " + std::to_string(length) + " bytes, more than the file holds");
+            return false;
+        }
+        const bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+        at += kChunkFrame + length;
+        if (end) {
+            break;
+        }
+    }
+    return true;
 }
 
 // Checked on the header alone, before a single pixel is allocated: a small file can claim a huge size.
@@ -172,6 +200,9 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& l
     // and a way in for a crafted file.
     if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
         refuse(log, source, "not a PNG file");
+        return std::nullopt;
+    }
+    if (!chunksFit(bytes, log, source)) {
         return std::nullopt;
     }
     png_image image;

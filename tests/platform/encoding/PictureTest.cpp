@@ -61,6 +61,7 @@ TEST_F(PictureTest, OnlyPngOfAnAllowedSizeIsDecoded) {
         {"huge.png", "20000 x 20000 is more than the 16777216 pixels"},
         {"over-cap.png", "4097 x 4096 is more than"},
         {"zero-height.png", "Invalid IHDR data"},
+        {"chunk-past-end.png", "a chunk claims 1073741824 bytes, more than the file holds"},
     };
     for (const auto& c : cases) {
         const std::filesystem::path path = folder / c.file;
