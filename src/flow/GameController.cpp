@@ -368,6 +368,17 @@ void GameController::ujkor() {
 }
 
 void GameController::Restart() {
+    // The fresh copy is built and checked before anything of the attempt in play changes: a model
+    // refused since the toy was loaded (an author editing it while the game runs) keeps the toy and
+    // its attempt as they are.
+    std::optional<engine::StagedLoad> fresh;
+    if (knotmenuController) {
+        fresh = knotmenuController->prepareToy(loadJatekName);
+        if (!fresh) {
+            return;
+        }
+    }
+
     // 1. Without this the new copy would open assembled again.
     if (ContainerController* board = _container.get()) {
         engine().prefs().setString(PreferenceKeys::kirakvaKey(board->MentesName),
@@ -385,11 +396,11 @@ void GameController::Restart() {
     TimeStart = false;
 
     // 4. The fresh copy's board starts next frame and calls ujkor.
-    if (!knotmenuController) {
+    if (!fresh) {
         engine().log().error("GameController: 'knotmenuController' is not set");
         return;
     }
-    knotmenuController->SimpleLoadJatek(loadJatekName);
+    engine().place(std::move(*fresh));
 
     // 5. Every presentation of the finished attempt stops, the time board's too: still playing, it
     // would slide the grading panel back in over the new attempt after the lead-out has parked it.

@@ -552,6 +552,10 @@ void KnotMenuControl::showToyName(engine::TextLabel& label, const std::string& m
     }
 }
 
+std::optional<engine::StagedLoad> KnotMenuControl::prepareToy(const std::string& name) {
+    return engine().prepareModel(kModelFolder, name);
+}
+
 void KnotMenuControl::FirstLoadToy(const std::string& name) {
     // Nothing to remove first: at the scene start no toy stands in the room.
     engine().prefs().setString(PreferenceKeys::kToys, name);
@@ -579,7 +583,7 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
     // The new toy is built and checked before anything of the one in play changes: a model that is
     // missing or refused (the engine logs which and where) would otherwise leave the room empty, with
     // no board left to allow the next load. Such a choice changes nothing, the stored toy included.
-    std::optional<engine::StagedLoad> model = engine().prepareModel(kModelFolder, name);
+    std::optional<engine::StagedLoad> model = prepareToy(name);
     if (!model) {
         return;
     }

@@ -58,7 +58,8 @@ class KnotMenuControl : public ToyMenu {
 
     // --- loading toys ---------------------------------------------------------------------------
     void SimpleLoadJatek(
-        const std::string& jateknev) override;   // create the toy ("jatek") of that model name
+        const std::string& jateknev) override;  // create the toy ("jatek") of that model name
+    std::optional<engine::StagedLoad> prepareToy(const std::string& name) override;
     void FirstLoadToy(const std::string& name);  // the toy of the scene start
     void LoadCsomo(const std::string& name);     // switch to the chosen toy ("csomó": knot)
     void ImmediatelyBacktoKnots();               // close the menu at once and show the toy

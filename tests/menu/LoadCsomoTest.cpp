@@ -215,6 +215,34 @@ TEST(LoadCsomo, ARefusedToyOrSceneKeepsTheRoomTheToyInPlayAndTheStoredToy) {
     }
 }
 
+TEST(LoadCsomo, ARestartWhoseModelWasSpoiledMeanwhileKeepsTheToyAndItsAttempt) {
+    MenuRoom room;
+    room.open();
+    GameController& gc = room.controller();
+    engine::Object* elephant = room.object("elephant");
+    ContainerController* board = gc._container.get();
+    ASSERT_NE(board, nullptr);
+    gc.TimeStart = true;
+    gc._time = 2.5f;
+    room.engine().prefs().setString("elephantkirakva", "kirakva");
+    room.assets().write("Jatekok/elephant.json",
+                        spoiled(room, "elephant", R"("bronzeTime": 10)", R"("bronzeTime": "ten")"));
+    room.errors();
+
+    gc.Restart();
+    const std::vector<std::string> errors = room.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Jatekok/elephant.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("bronzeTime"), std::string::npos) << errors[0];
+    room.step();
+    EXPECT_EQ(room.object("elephant"), elephant);
+    EXPECT_FALSE(elephant->destroyed());
+    EXPECT_EQ(gc._container.get(), board);
+    EXPECT_TRUE(gc.TimeStart);
+    EXPECT_EQ(room.engine().prefs().getString("elephantkirakva"), "kirakva");
+    EXPECT_EQ(room.toyCount(), 1);
+}
+
 // Every material the toy's renderers draw with, as they stand right after the load.
 std::vector<std::weak_ptr<engine::Material>> materialsOf(const engine::Object& toy) {
     std::vector<std::weak_ptr<engine::Material>> out;
