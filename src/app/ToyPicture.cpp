@@ -53,7 +53,9 @@ void addVisible(const engine::Object& object, Bounds& bounds) {
     }
 }
 
-// The room's lights, read from the room itself, so that the picture is lit as the toy is in play.
+// The room's lights, read from the room itself, so that the picture is lit as the toy is in play: each
+// object of the room with a light, at its place and turn, with only its light (what else it carries
+// works on the rest of the room).
 bool addRoomLight(engine::Engine& engine) {
     const auto room = engine.resources().loadJson(kRoom);
     if (!room || !room->contains("objects")) {
@@ -61,11 +63,16 @@ bool addRoomLight(engine::Engine& engine) {
     }
     nlohmann::json lights = nlohmann::json::array();
     for (const auto& object : (*room)["objects"]) {
+        nlohmann::json light = object;
+        light.erase("children");
+        light["components"] = nlohmann::json::array();
         for (const auto& component : object.value("components", nlohmann::json::array())) {
             if (component.value("type", "") == "Light") {
-                lights.push_back(object);
-                break;
+                light["components"].push_back(component);
             }
+        }
+        if (!light["components"].empty()) {
+            lights.push_back(light);
         }
     }
     if (lights.empty()) {
