@@ -7,8 +7,8 @@
 
 #include "app/Console.h"
 #include "app/GameComponents.h"
-#include "app/ProgressFile.h"
 #include "data/DataManager.h"
+#include "data/ProgressFile.h"
 #include "platform/core/Engine.h"
 #include "platform/system/Backend.h"
 #include "scene/ScreenCapture.h"

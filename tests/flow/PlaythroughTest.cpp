@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -9,6 +11,7 @@
 #include "app/Console.h"
 #include "app/GameComponents.h"
 #include "platform/i18n/Localization.h"
+#include "platform/storage/Preferences.h"
 #include "support/TestEngine.h"
 
 using engine::Json;
@@ -249,6 +252,32 @@ TEST_F(ElephantPlaythrough, TheDetailsPanelShowsTheToysRecordInTheCurrentLanguag
     engine_->service<engine::Localization>().setLanguage("hu");
     run("step 1");
     EXPECT_EQ(labelText(panel + "Counts"), "Próbák 2   Kész 2   Hibák 0");
+}
+
+TEST_F(ElephantPlaythrough, TheMenuWritesTheProgressFileAndMergesItBackInTheDataFolder) {
+    playAttempt(24);
+    run("press MenuOpenCanvas/KnotMenuOpenButton");
+    run("step 120");
+    const std::string file = (engine_.dataDir() / "progress.json").string();
+    const std::string message = "MenuCanvas/MenuPanel/ProgressMessage";
+
+    run("press MenuCanvas/MenuPanel/ExportButton");
+    EXPECT_EQ(labelText(message), "Progress saved to " + file);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // Worse results here than in the file: the import brings the better ones back.
+    engine_->prefs().setString("elephantosztalyzat", "bronze");
+    engine_->prefs().setFloat("elephantbestTime", 30.0f);
+    run("press MenuCanvas/MenuPanel/ImportButton");
+    EXPECT_EQ(labelText(message), "Progress merged from " + file);
+    Json prefs = run("prefs")["prefs"];
+    EXPECT_EQ(prefs["elephantosztalyzat"], "gold");
+    EXPECT_EQ(prefs["elephantbestTime"], 1.875);
+
+    std::ofstream(file) << "{\"format\": \"toyring-progress\"";
+    run("press MenuCanvas/MenuPanel/ImportButton");
+    EXPECT_EQ(labelText(message), "Not imported, nothing changed: " + file);
+    EXPECT_EQ(run("prefs")["prefs"], prefs);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/ProgressFile.h"
+#include "data/ProgressFile.h"
 
 #include <gtest/gtest.h>
 
