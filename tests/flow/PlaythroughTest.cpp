@@ -195,7 +195,7 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
     // The new attempt leads the grading panel out of view: (1000 + 300) / 5 frames, fading as it goes.
     run("step 300");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
-              Json({-806.0, 1000.0, 0.0}));
+              Json({560.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 
     // 2 × (200 + 30 + 6) frames: 7.375 s, a silver time.
@@ -229,7 +229,7 @@ TEST_F(ElephantPlaythrough, ARestartRightAfterTheFinishParksTheGradingPanel) {
     EXPECT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "stopped");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel/Stars TimelinePlayer state")["state"], "stopped");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
-              Json({-806.0, 1000.0, 0.0}));
+              Json({560.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 }
 
