@@ -36,7 +36,6 @@ constexpr const char* kRoomFile = "scenes/Menu.json";
 constexpr const char* kToyTag = "newToy";
 constexpr const char* kBarTag = "ellenorzosav";
 constexpr const char* kZoneTag = "kozepen";
-constexpr const char* kToyNameKey = "toy.";
 constexpr const char* kLanguageNameKey = "language.";
 constexpr const char* kFallbackLanguage = "en";
 // The piece counts of the categories, in catalogue order.
@@ -247,6 +246,11 @@ std::vector<AssetCheck::Toy> AssetCheck::checkCatalogue() {
         return toys;
     }
     const json categories = catalogue->value("category", json::array());
+    for (const json& name : categories) {
+        if (name.is_string()) {
+            categoryNames_.push_back(name);
+        }
+    }
     if (categories.size() != std::size(kCategories)) {
         problem(file, "category",
                 "names " + std::to_string(categories.size()) + " categories, not " +
@@ -645,7 +649,10 @@ void AssetCheck::checkTexts(const std::vector<Toy>& toys) {
     // Every table holds the keys English holds, and no other: a key only one table has is a typo.
     std::set<std::string> needed = roomTextKeys();
     for (const Toy& toy : toys) {
-        needed.insert(kToyNameKey + toy.model);
+        needed.insert(KnotMenuControl::kToyNameKey + toy.model);
+    }
+    for (const std::string& category : categoryNames_) {
+        needed.insert(KnotMenuControl::kCategoryNameKey + category);
     }
     for (const auto& [code, keys] : tables) {
         needed.insert(kLanguageNameKey + code);

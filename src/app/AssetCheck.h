@@ -77,8 +77,9 @@ class AssetCheck {
 
     engine::Engine& engine_;
     std::vector<Problem> problems_;
-    const engine::Object* bar_ = nullptr;   // the room's check bar
-    const engine::Object* zone_ = nullptr;  // the room's middle zone
+    const engine::Object* bar_ = nullptr;     // the room's check bar
+    const engine::Object* zone_ = nullptr;    // the room's middle zone
+    std::vector<std::string> categoryNames_;  // as the catalogue names them
     std::size_t toys_ = 0;
     std::size_t languages_ = 0;
 };

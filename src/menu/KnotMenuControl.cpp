@@ -54,7 +54,6 @@ constexpr float kScrollSettleDelay = 0.05f;
 constexpr glm::vec2 kPicturePivot{0.5f, 0.5f};
 constexpr float kPicturePixelsPerUnit = 100.0f;
 
-constexpr const char* kCategoryKeyPrefix = "category.";
 constexpr engine::Color kLoadedToyColor{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr engine::Color kOtherToyColor{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -297,7 +296,7 @@ void KnotMenuControl::addCategoryButton(std::size_t position, const std::string&
     if (auto* script = templateButton.getComponent<DefaultButtonScript>()) {
         if (engine::Label* label = script->name_text.get()) {
             // Shown in the player's language; the catalogue's name is the key.
-            label->key = kCategoryKeyPrefix + name;
+            label->key = kCategoryNameKey + name;
             label->enableGradient = true;
             label->gradientPreset = gradCategory;
         }

@@ -84,6 +84,8 @@ class KnotMenuControl : public ToyMenu {
     static constexpr const char* kDefaultLanguage = "en";
     // A toy's name in the language tables: this prefix and its model name.
     static constexpr const char* kToyNameKey = "toy.";
+    // A category's name in the language tables: this prefix and its name in the catalogue.
+    static constexpr const char* kCategoryNameKey = "category.";
 
     // Entries of `anim`, as the scene fills it.
     static constexpr std::size_t kMenuOpen = 0;

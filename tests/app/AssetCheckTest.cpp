@@ -198,6 +198,13 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              }
          },
          "lang/en.json: toy.castle: missing: the room or a toy shows this text"},
+        {"category name missing everywhere",
+         [](const AssetCopy& a) {
+             for (const char* code : {"en", "hu", "de", "fr", "es"}) {
+                 a.edit(std::string("lang/") + code + ".json", [](json& l) { l.erase("category.5 pieces"); });
+             }
+         },
+         "lang/en.json: category.5 pieces: missing: the room or a toy shows this text"},
         {"room label key missing",
          [](const AssetCopy& a) {
              for (const char* code : {"en", "hu", "de", "fr", "es"}) {

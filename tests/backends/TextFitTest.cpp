@@ -50,8 +50,8 @@ std::string misfit(const engine::Label& label, const std::string& text, glm::vec
            " x " + std::to_string(box.y);
 }
 
-// Every text of the room's labels, and every toy name on the list button's name, in every language,
-// fits the box the reference screen gives it.
+// Every text of the room's labels, and every toy and category name on the list buttons, in every
+// language, fits the box the reference screen gives it.
 TEST(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
     testing_support::TestEngine engine;
     registerGameComponents(engine->registry());
@@ -85,6 +85,9 @@ TEST(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
     engine::Object* toyName = engine->findByPath("MenuCanvas/MenuPanel/Templates/ToyButton/Name");
     ASSERT_NE(toyName, nullptr);
     checkLabel(*toyName, *toyName->getComponent<engine::Label>(), "toy.");
+    engine::Object* categoryName = engine->findByPath("MenuCanvas/MenuPanel/Templates/CategoryButton/Name");
+    ASSERT_NE(categoryName, nullptr);
+    checkLabel(*categoryName, *categoryName->getComponent<engine::Label>(), "category.");
     EXPECT_GT(checked, 15 * 5);
 }
 
