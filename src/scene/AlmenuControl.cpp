@@ -1,6 +1,8 @@
 #include "scene/AlmenuControl.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "data/PreferenceKeys.h"
 #include "platform/core/Engine.h"
@@ -9,27 +11,37 @@
 #include "platform/ui/Canvas.h"
 #include "scene/Color255.h"
 
+namespace {
+
+// The buttons the sub-panel operations switch, named by the sub-panels they are shown with: two are
+// shown with the slider panel alone, and one is left as it is except by the gui panel, which hides it.
+const std::vector<std::string> kButtonSlots = {"withMain",       "withGui",       "withSliderA",
+                                               "withMainAndGui", "hiddenWithGui", "withSliderB"};
+
+}  // namespace
+
 const engine::FieldTable& AlmenuControl::fields() {
-    static const engine::FieldTable table = engine::FieldTable::of<AlmenuControl>()
-                                                .add("buttons", &AlmenuControl::buttons)
-                                                .add("alpanelek", &AlmenuControl::alpanelek)
-                                                .add("day", &AlmenuControl::day)
-                                                .add("_sprite", &AlmenuControl::_sprite)
-                                                .add("img", &AlmenuControl::img)
-                                                .add("palyaelemek", &AlmenuControl::palyaelemek)
-                                                .add("floorColorPanel", &AlmenuControl::floorColorPanel)
-                                                .add("HatterColorPanel", &AlmenuControl::HatterColorPanel)
-                                                .add("egbolt", &AlmenuControl::egbolt)
-                                                .add("Background_Color", &AlmenuControl::Background_Color)
-                                                .op("padloColor", &AlmenuControl::padloColor)
-                                                .op("changeSky", &AlmenuControl::changeSky)
-                                                .op("BackgroundColor", &AlmenuControl::BackgroundColor)
-                                                .op("dayandnight", &AlmenuControl::dayandnight)
-                                                .op("fopanel", &AlmenuControl::fopanel)
-                                                .op("sliderPanel", &AlmenuControl::sliderPanel)
-                                                .op("guiPanel", &AlmenuControl::guiPanel)
-                                                .op("open", &AlmenuControl::open)
-                                                .op("close", &AlmenuControl::close);
+    static const engine::FieldTable table =
+        engine::FieldTable::of<AlmenuControl>()
+            .slots("buttons", &AlmenuControl::buttons, kButtonSlots)
+            .slots("alpanelek", &AlmenuControl::alpanelek, {"main", "slider", "gui"})
+            .add("day", &AlmenuControl::day)
+            .slots("_sprite", &AlmenuControl::_sprite, {"day", "night"})
+            .add("img", &AlmenuControl::img)
+            .add("palyaelemek", &AlmenuControl::palyaelemek)
+            .add("floorColorPanel", &AlmenuControl::floorColorPanel)
+            .add("HatterColorPanel", &AlmenuControl::HatterColorPanel)
+            .add("egbolt", &AlmenuControl::egbolt)
+            .add("Background_Color", &AlmenuControl::Background_Color)
+            .op("padloColor", &AlmenuControl::padloColor)
+            .op("changeSky", &AlmenuControl::changeSky)
+            .op("BackgroundColor", &AlmenuControl::BackgroundColor)
+            .op("dayandnight", &AlmenuControl::dayandnight)
+            .op("fopanel", &AlmenuControl::fopanel)
+            .op("sliderPanel", &AlmenuControl::sliderPanel)
+            .op("guiPanel", &AlmenuControl::guiPanel)
+            .op("open", &AlmenuControl::open)
+            .op("close", &AlmenuControl::close);
     return table;
 }
 
@@ -158,8 +170,9 @@ void AlmenuControl::applyLayout(const char* operation, const PanelLayout& layout
     }
 }
 
-// The lists are addressed by fixed entries that the scene must fill; a short list is a set-up error
-// that ends the operation before it changes anything.
+// The lists are addressed by fixed entries that the scene must fill, which the start step reports
+// by slot when they are not; a list still short when an operation runs ends the operation before it
+// changes anything.
 bool AlmenuControl::setUp(const char* operation, std::size_t sprites, std::size_t panels,
                           std::size_t buttonCount) {
     std::string missing;

@@ -30,7 +30,8 @@ const engine::Color kFloorOwn = rgba(1, 2, 3);
 const engine::Color kSkyOwn = rgba(207, 232, 247);
 
 // The appearance sub-menu with its panels, buttons, pictures, the floor material and a main camera.
-// Nothing runs until `open`, so a test can seed the store first, as an earlier run would have left it.
+// Nothing runs until `open`, so a test can seed the store first, as an earlier run would have left it;
+// `build` sets the sub-menu up without starting it.
 struct Appearance : SceneFixture {
     Appearance() {
         camera = &object("MainCamera").addComponent<engine::Camera>();
@@ -39,6 +40,10 @@ struct Appearance : SceneFixture {
         floor->setColor(engine::Material::kBaseColor, kFloorOwn);
     }
     void open() {
+        build();
+        step();
+    }
+    void build() {
         engine::Object& menu = object("Almenu");
         for (int i = 0; i < 3; ++i) {
             panels.push_back(&object("Panel" + std::to_string(i)));
@@ -62,7 +67,6 @@ struct Appearance : SceneFixture {
         control->floorColorPanel = engine::refTo(floorPanel);
         control->HatterColorPanel = engine::refTo(backgroundPanel);
         control->egbolt = floor;
-        step();
     }
     int pref(std::string_view key) { return engine().prefs().getInt(key); }
     bool dayShown() {
@@ -198,6 +202,33 @@ TEST(AlmenuControl, ShortListsAreASetUpErrorThatChangesNothing) {
     a.control->dayandnight();
     EXPECT_TRUE(a.loggedError("_sprite needs 2"));
     EXPECT_TRUE(a.board->activeSelf());
+}
+
+TEST(AlmenuControl, TheStartNamesEachEntryOfItsListsThatIsMissing) {
+    struct Case {
+        const char* what;
+        void (*leaveOut)(AlmenuControl&);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a short button list", [](AlmenuControl& c) { c.buttons.resize(4); },
+         "'buttons' has nothing in its entries 4 (hiddenWithGui), 5 (withSliderB)"},
+        {"an empty sub-panel entry", [](AlmenuControl& c) { c.alpanelek[1] = {}; },
+         "'alpanelek' has nothing in its entries 1 (slider)"},
+        {"no night picture", [](AlmenuControl& c) { c._sprite.pop_back(); },
+         "'_sprite' has nothing in its entries 1 (night)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Appearance a;
+        a.build();
+        c.leaveOut(*a.control);
+        a.step();
+        EXPECT_TRUE(a.loggedError(std::string("AlmenuControl on 'Almenu': ") + c.error));
+    }
+    Appearance complete;
+    complete.open();
+    EXPECT_FALSE(complete.loggedError("AlmenuControl"));
 }
 
 TEST(reflectionColor, StartsWithPresetTwosColourAndLeavesTheLightAlone) {
