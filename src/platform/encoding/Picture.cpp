@@ -39,19 +39,25 @@ std::uint32_t bigEndian32(const std::uint8_t* at) {
            static_cast<std::uint32_t>(at[2]) << 8 | static_cast<std::uint32_t>(at[3]);
 }
 
-// libpng allocates the length a chunk claims before it reads the chunk, so a file of a few bytes
-// could cost a gigabyte: every chunk up to the end marker must fit in what is left of the file. A file
-// that stops inside a chunk's length or type is left to libpng, which says what is missing.
+// libpng allocates the length that a chunk other than the pixels claims before it reads the chunk,
+// so a file of a few bytes could cost a gigabyte: each such chunk up to the end marker must fit in what
+// is left of the file. Pixel data (IDAT) is read a piece at a time, so a file cut short inside it is
+// left to libpng, which says what is missing when the pixels are decoded, as it does for a file that
+// stops inside a chunk's length or type.
 bool chunksFit(std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
     std::size_t at = kSignatureSize;
     while (bytes.size() - at >= kChunkHeader) {
         const std::uint32_t length = bigEndian32(&bytes[at]);
+        const bool pixels = std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
+        const bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
         if (bytes.size() - at < kChunkFrame || length > bytes.size() - at - kChunkFrame) {
+            if (pixels) {
+                break;
+            }
             refuse(log, source,
                    "a chunk claims " + std::to_string(length) + " bytes, more than the file holds");
             return false;
         }
-        const bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
         at += kChunkFrame + length;
         if (end) {
             break;
@@ -74,6 +80,27 @@ bool sizeAllowed(const png_image& image, Log& log, std::string_view source) {
         return false;
     }
     return true;
+}
+
+// Reads the header into `image`, refusing what no picture of the game may be: only PNG is read,
+// whatever the name says (every other decoder is code the game does not need and a way in for a
+// crafted file), with every chunk inside the file and a size within the cap. One line logged when
+// refused. The caller frees the image, read or not.
+bool readHeader(png_image& image, std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
+        refuse(log, source, "not a PNG file");
+        return false;
+    }
+    if (!chunksFit(bytes, log, source)) {
+        return false;
+    }
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        refuse(log, source, image.message);
+        return false;
+    }
+    return sizeAllowed(image, log, source);
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& path, Log& log) {
@@ -196,24 +223,9 @@ std::vector<std::uint8_t> fitToRgb(const Picture& picture, int width, int height
 }
 
 std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
-    // Only PNG is read, whatever the name says: every other decoder is code the game does not need
-    // and a way in for a crafted file.
-    if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
-        refuse(log, source, "not a PNG file");
-        return std::nullopt;
-    }
-    if (!chunksFit(bytes, log, source)) {
-        return std::nullopt;
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
+    png_image image{};
     const std::unique_ptr<png_image, ImageRelease> release(&image);
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        refuse(log, source, image.message);
-        return std::nullopt;
-    }
-    if (!sizeAllowed(image, log, source)) {
+    if (!readHeader(image, bytes, log, source)) {
         return std::nullopt;
     }
     image.format = PNG_FORMAT_RGBA;
@@ -230,19 +242,9 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& l
 
 std::optional<glm::ivec2> pictureSize(std::span<const std::uint8_t> bytes, Log& log,
                                       std::string_view source) {
-    if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0) {
-        refuse(log, source, "not a PNG file");
-        return std::nullopt;
-    }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
+    png_image image{};
     const std::unique_ptr<png_image, ImageRelease> release(&image);
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-        refuse(log, source, image.message);
-        return std::nullopt;
-    }
-    if (!sizeAllowed(image, log, source)) {
+    if (!readHeader(image, bytes, log, source)) {
         return std::nullopt;
     }
     return glm::ivec2(static_cast<int>(image.width), static_cast<int>(image.height));

@@ -66,9 +66,18 @@ TEST_F(PictureTest, OnlyPngOfAnAllowedSizeIsDecoded) {
     for (const auto& c : cases) {
         const std::filesystem::path path = folder / c.file;
         EXPECT_EQ(loadPictureFile(path, log), std::nullopt) << c.file;
-        const std::vector<LogLine> lines = log.take();
+        std::vector<LogLine> lines = log.take();
         EXPECT_EQ(lines.size(), 1u) << c.file;
         EXPECT_TRUE(hasErrorWith(lines, {path.string(), c.reason})) << c.file << ": " << lines.front().text;
+
+        // Reading the size alone, as a texture does before it decodes, refuses the same files.
+        const std::string bytes = test::readFile(path);
+        EXPECT_EQ(pictureSize(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), log, c.file),
+                  std::nullopt)
+            << c.file;
+        lines = log.take();
+        EXPECT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_TRUE(hasErrorWith(lines, {c.file, c.reason})) << c.file;
     }
 }
 
