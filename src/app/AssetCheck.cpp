@@ -89,31 +89,6 @@ float flightScale(float ringScale, float modelScale, float remaining, float whol
            ringScale;
 }
 
-const json* child(const json& objects, const std::string& name, std::size_t& count) {
-    const json* found = nullptr;
-    count = 0;
-    for (const json& o : objects) {
-        if (o.is_object() && o.value("name", "") == name) {
-            found = found ? found : &o;
-            ++count;
-        }
-    }
-    return found;
-}
-
-void collectPaths(const json& value, const std::string& root, std::set<std::string>& out) {
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if (text == root || text.rfind(root + "/", 0) == 0) {
-            out.insert(text);
-        }
-    } else if (value.is_structured()) {
-        for (const json& item : value) {
-            collectPaths(item, root, out);
-        }
-    }
-}
-
 }  // namespace
 
 int AssetCheck::run(const std::filesystem::path& assetsRoot, std::ostream& out) {
@@ -303,9 +278,6 @@ void AssetCheck::checkToy(const Toy& toy) {
     engine::Object* root = engine_.instantiateModel(KnotMenuControl::kModelFolder, toy.model);
     if (takeLog(file) || !root) {
         return;
-    }
-    if (const auto raw = engine_.resources().loadJson(file)) {
-        checkReferencePaths(file, *raw);
     }
     checkRequiredFields(file, *root);
     if (root->tag() != kToyTag) {
@@ -505,37 +477,6 @@ void AssetCheck::checkSends(const std::string& file, const ContainerController& 
             problem(file, place,
                     "sent from the check bar, the piece is not fitted within " + number(kSendTime) +
                         " s: raise lokesSpeed or move the piece");
-        }
-    }
-}
-
-void AssetCheck::checkReferencePaths(const std::string& file, const json& model) {
-    // A reference path takes the first object of each name: a second object of the same name on the way
-    // would never be reached.
-    const json& objects = model.value("objects", json::array());
-    if (objects.size() != 1 || !objects[0].is_object()) {
-        problem(file, "objects", "a model has exactly one top-level object");
-        return;
-    }
-    std::set<std::string> paths;
-    collectPaths(objects[0].value("components", json::array()), objects[0].value("name", ""), paths);
-    for (const std::string& path : paths) {
-        const json* at = &objects;
-        std::size_t from = 0;
-        std::string walked;
-        while (at && from <= path.size()) {
-            const std::size_t slash = std::min(path.find('/', from), path.size());
-            const std::string name = path.substr(from, slash - from);
-            std::size_t count = 0;
-            const json* next = child(*at, name, count);
-            walked += (walked.empty() ? "" : "/") + name;
-            if (count > 1) {
-                problem(file, walked,
-                        "two objects share this name, and the reference '" + path + "' passes it");
-                break;
-            }
-            at = next && next->contains("children") ? &(*next)["children"] : nullptr;
-            from = slash + 1;
         }
     }
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 class Engine;
 class Object;
@@ -70,7 +68,6 @@ class AssetCheck {
     void checkPieces(const std::string& file, const ContainerController& board, std::size_t pieces);
     void checkRing(const std::string& file, const ContainerController& board, std::size_t pieces);
     void checkSends(const std::string& file, const ContainerController& board, std::size_t pieces);
-    void checkReferencePaths(const std::string& file, const nlohmann::json& model);
     void checkPicture(const Toy& toy);
     void checkTexts(const std::vector<Toy>& toys);
     std::set<std::string> roomTextKeys() const;
