@@ -402,13 +402,8 @@ void GameController::Restart() {
     }
     engine().place(std::move(*fresh));
 
-    // 5. Every presentation of the finished attempt stops, the time board's too: still playing, it
-    // would slide the grading panel back in over the new attempt after the lead-out has parked it.
-    for (const auto* player : {&cameraController, &osztalyzasDirektor, &boardTimeDirector}) {
-        if (*player) {
-            (*player)->stop();
-        }
-    }
+    // 5. Every presentation of the finished attempt stops, the time board's too.
+    stopFinishPresentation();
 
     // 6. The play view for the fresh copy.
     CameraClear();
@@ -442,6 +437,14 @@ void GameController::abandonSend() {
     cancelSequences();
     idcheck = true;
     boxagain = true;
+}
+
+void GameController::stopFinishPresentation() {
+    for (const auto* player : {&cameraController, &osztalyzasDirektor, &boardTimeDirector}) {
+        if (*player) {
+            (*player)->stop();
+        }
+    }
 }
 
 void GameController::kilepes() {

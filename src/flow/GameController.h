@@ -49,6 +49,9 @@ class GameController : public PuzzleFlow {
     void Restart();                           // rebuild the loaded toy from scratch
     // Drops a send still under way, for a toy that is about to be replaced (restart, another toy).
     void abandonSend();
+    // Stops the finish presentation of the attempt that ends (camera tour, time board, grade), for
+    // the same reasons: left playing, the time board slides the grading panel back over the next one.
+    void stopFinishPresentation();
     // The toy just loaded has started, with or without a puzzle: the menu may load the next one.
     void allowToyLoads() override;
     void kilepes();  // quit the app

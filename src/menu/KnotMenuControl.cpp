@@ -587,13 +587,15 @@ void KnotMenuControl::LoadCsomo(const std::string& name) {
         return;
     }
 
-    // 3. A send still under way belongs to the toy that goes, and must not reach the new one.
+    // 3. A send still under way belongs to the toy that goes, and must not reach the new one; nor
+    //    must its finish presentation, which would slide the grading panel over the new toy.
     oldknot = engine::refTo(engine().findWithTag(SceneTags::kToy));
     if (oldknot) {
         engine().destroy(*oldknot);
     }
     if (_gameController) {
         _gameController->abandonSend();
+        _gameController->stopFinishPresentation();
     }
 
     // 4. The next start loads this toy.

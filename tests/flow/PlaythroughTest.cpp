@@ -280,6 +280,16 @@ TEST_F(ElephantPlaythrough, TheMenuWritesTheProgressFileAndMergesItBackInTheData
     EXPECT_EQ(run("prefs")["prefs"], prefs);
 }
 
+TEST_F(ElephantPlaythrough, ASwitchOfToyRightAfterTheFinishParksTheGradingPanel) {
+    playAttempt(24, 3);
+    ASSERT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "playing");
+    run("call KnotMenu KnotMenuControl LoadCsomo duck");
+    run("step 300");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "stopped");
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"][1], 1000.0);
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
+}
+
 }  // namespace
 
 // The send button and the hammer belong to putting the toy together: the finished toy is shown
