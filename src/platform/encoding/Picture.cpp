@@ -147,6 +147,18 @@ std::uint8_t blend(unsigned a, unsigned b, unsigned weight) {
     return static_cast<std::uint8_t>((a * (256 - weight) + b * weight + 128) >> 8);
 }
 
+// Two scaled rows blended into one. In 16 bits, which the largest sum (255 × 256 + 128) still fits, so
+// that the compiler can blend many bytes at once.
+void blendRows(const std::uint8_t* upper, const std::uint8_t* lower, unsigned weight, std::size_t count,
+               std::uint8_t* out) {
+    const auto second = static_cast<std::uint16_t>(weight);
+    const auto first = static_cast<std::uint16_t>(256 - weight);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto sum = static_cast<std::uint16_t>(upper[i] * first + lower[i] * second + 128);
+        out[i] = static_cast<std::uint8_t>(sum >> 8);
+    }
+}
+
 // One source row scaled across: RGB out of RGBA in.
 void scaleRow(const std::uint8_t* rgba, const std::vector<Tap>& across, std::vector<std::uint8_t>& out) {
     std::uint8_t* o = out.data();
@@ -214,10 +226,8 @@ std::vector<std::uint8_t> fitToRgb(const Picture& picture, int width, int height
             scaleRow(picture.rgba.data() + static_cast<std::size_t>(t.second) * sourceRow, across, lower);
             lowerRow = t.second;
         }
-        std::uint8_t* fitted = row + static_cast<std::size_t>(left) * 3;
-        for (std::size_t i = 0; i < upper.size(); ++i) {
-            fitted[i] = blend(upper[i], lower[i], t.weight);
-        }
+        blendRows(upper.data(), lower.data(), t.weight, upper.size(),
+                  row + static_cast<std::size_t>(left) * 3);
     }
     return out;
 }
