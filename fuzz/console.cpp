@@ -41,11 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string command(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         std::string splitError;
-        if (tooLong(Console::split(command, splitError))) {
+        const std::vector<std::string> words = Console::split(command, splitError);
+        if (tooLong(words)) {
             continue;
         }
         const std::string answer = console.execute(command);
         if (answer.empty()) {
+            fuzzCheck(words.empty() && splitError.empty(), "only a blank line goes unanswered");
             continue;
         }
         fuzzCheck(answer.find('\n') == std::string::npos, "an answer is one line");
