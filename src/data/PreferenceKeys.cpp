@@ -16,10 +16,13 @@ struct PerToySuffix {
 
 // Every per-toy key: the save name, then one of these.
 constexpr PerToySuffix kPerToySuffixes[] = {
-    {"kirakva", PreferenceKeys::Kind::Text},    {"bestTime", PreferenceKeys::Kind::Float},
-    {"osztalyzat", PreferenceKeys::Kind::Text}, {"attempts", PreferenceKeys::Kind::Int},
-    {"finishes", PreferenceKeys::Kind::Int},    {"faults", PreferenceKeys::Kind::Int},
-    {"recent", PreferenceKeys::Kind::Text},
+    {PreferenceKeys::kKirakvaSuffix, PreferenceKeys::Kind::Text},
+    {PreferenceKeys::kBestTimeSuffix, PreferenceKeys::Kind::Float},
+    {PreferenceKeys::kOsztalyzatSuffix, PreferenceKeys::Kind::Text},
+    {PreferenceKeys::kAttemptsSuffix, PreferenceKeys::Kind::Int},
+    {PreferenceKeys::kFinishesSuffix, PreferenceKeys::Kind::Int},
+    {PreferenceKeys::kFaultsSuffix, PreferenceKeys::Kind::Int},
+    {PreferenceKeys::kRecentSuffix, PreferenceKeys::Kind::Text},
 };
 
 }  // namespace
@@ -69,29 +72,29 @@ std::string PreferenceKeys::scrollMentesKey(int pieceCount) {
 
 // Nothing goes between the save name and the suffix: "elephant" + "bestTime" is "elephantbestTime".
 std::string PreferenceKeys::kirakvaKey(std::string_view saveName) {
-    return joined(saveName, "kirakva");
+    return joined(saveName, kKirakvaSuffix);
 }
 
 std::string PreferenceKeys::bestTimeKey(std::string_view saveName) {
-    return joined(saveName, "bestTime");
+    return joined(saveName, kBestTimeSuffix);
 }
 
 std::string PreferenceKeys::osztalyzatKey(std::string_view saveName) {
-    return joined(saveName, "osztalyzat");
+    return joined(saveName, kOsztalyzatSuffix);
 }
 
 std::string PreferenceKeys::attemptsKey(std::string_view saveName) {
-    return joined(saveName, "attempts");
+    return joined(saveName, kAttemptsSuffix);
 }
 
 std::string PreferenceKeys::finishesKey(std::string_view saveName) {
-    return joined(saveName, "finishes");
+    return joined(saveName, kFinishesSuffix);
 }
 
 std::string PreferenceKeys::faultsKey(std::string_view saveName) {
-    return joined(saveName, "faults");
+    return joined(saveName, kFaultsSuffix);
 }
 
 std::string PreferenceKeys::recentKey(std::string_view saveName) {
-    return joined(saveName, "recent");
+    return joined(saveName, kRecentSuffix);
 }

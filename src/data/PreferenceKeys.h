@@ -39,6 +39,14 @@ class PreferenceKeys {
     static std::string scrollMentesKey(int pieceCount);
 
     // --- per-toy keys ----------------------------------------------------------------------------
+    // The suffixes after the save name, for code that takes a per-toy key apart (splitPerToyKey).
+    static constexpr std::string_view kKirakvaSuffix = "kirakva";
+    static constexpr std::string_view kBestTimeSuffix = "bestTime";
+    static constexpr std::string_view kOsztalyzatSuffix = "osztalyzat";
+    static constexpr std::string_view kAttemptsSuffix = "attempts";
+    static constexpr std::string_view kFinishesSuffix = "finishes";
+    static constexpr std::string_view kFaultsSuffix = "faults";
+    static constexpr std::string_view kRecentSuffix = "recent";
     // text: "kirakva" once the toy was completed, "nincskirakva" after a restart ("assembled").
     static std::string kirakvaKey(std::string_view saveName);
     // float: the best finishing time in seconds; 0 means none.

@@ -19,16 +19,6 @@ namespace {
 using Json = nlohmann::json;
 using Kind = PreferenceKeys::Kind;
 
-int gradeRank(std::string_view grade) {
-    if (grade == PreferenceKeys::kGold) {
-        return 3;
-    }
-    if (grade == PreferenceKeys::kSilver) {
-        return 2;
-    }
-    return grade == PreferenceKeys::kBronze ? 1 : 0;
-}
-
 bool holdsKind(const Json& value, Kind kind) {
     switch (kind) {
         case Kind::Int:
@@ -80,62 +70,85 @@ std::string checkedCatalogue(const Json& catalogue) {
     return {};
 }
 
-void mergeValue(engine::Preferences& prefs, const std::string& key, const Json& value, bool firstTime) {
-    const Kind kind = *PreferenceKeys::progressKind(key);
-    const auto perToy = PreferenceKeys::splitPerToyKey(key);
-    const std::string_view suffix = perToy ? perToy->second : std::string_view();
-    if (kind == Kind::Int && (suffix == "attempts" || suffix == "finishes" || suffix == "faults")) {
+// A toy's counts and recent times add up, once per file; true when the key is one of them.
+bool mergeStatistic(engine::Preferences& prefs, const std::string& key, std::string_view suffix,
+                    const Json& value, bool firstTime) {
+    if (suffix == PreferenceKeys::kAttemptsSuffix || suffix == PreferenceKeys::kFinishesSuffix ||
+        suffix == PreferenceKeys::kFaultsSuffix) {
         if (firstTime) {
             const std::int64_t sum = std::int64_t{prefs.getInt(key)} + value.get<std::int64_t>();
             prefs.setInt(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(
                                   sum, 0, std::numeric_limits<std::int32_t>::max())));
         }
-        return;
+        return true;
     }
-    if (suffix == "recent") {
-        if (firstTime) {
-            // The file's times first: those of this device are taken to be the later ones.
-            std::vector<float> times = ToyStatistics::parseRecent(value.get<std::string>());
-            const std::vector<float> own = ToyStatistics::parseRecent(prefs.getString(key));
-            times.insert(times.end(), own.begin(), own.end());
-            if (times.size() > ToyStatistics::kRecentTimes) {
-                times.erase(times.begin(),
-                            times.end() - static_cast<std::ptrdiff_t>(ToyStatistics::kRecentTimes));
-            }
-            prefs.setString(key, ToyStatistics::recentText(times));
+    if (suffix != PreferenceKeys::kRecentSuffix) {
+        return false;
+    }
+    if (firstTime) {
+        // The file's times first: those of this device are taken to be the later ones.
+        std::vector<float> times = ToyStatistics::parseRecent(value.get<std::string>());
+        const std::vector<float> own = ToyStatistics::parseRecent(prefs.getString(key));
+        times.insert(times.end(), own.begin(), own.end());
+        if (times.size() > ToyStatistics::kRecentTimes) {
+            times.erase(times.begin(),
+                        times.end() - static_cast<std::ptrdiff_t>(ToyStatistics::kRecentTimes));
         }
-        return;
+        prefs.setString(key, ToyStatistics::recentText(times));
     }
-    if (suffix == "osztalyzat") {
-        if (gradeRank(value.get<std::string>()) > gradeRank(prefs.getString(key))) {
+    return true;
+}
+
+// A toy's grade, best time and assembled mark: the better one stays; true when the key is one of them.
+bool mergeResult(engine::Preferences& prefs, const std::string& key, std::string_view suffix,
+                 const Json& value) {
+    if (suffix == PreferenceKeys::kOsztalyzatSuffix) {
+        if (PreferenceKeys::gradeRank(value.get<std::string>()) >
+            PreferenceKeys::gradeRank(prefs.getString(key))) {
             prefs.setString(key, value.get<std::string>());
         }
-        return;
+        return true;
     }
-    if (suffix == "bestTime") {
+    if (suffix == PreferenceKeys::kBestTimeSuffix) {
         const float theirs = static_cast<float>(value.get<double>());
         const float ours = prefs.getFloat(key);
         if (theirs > 0.0f && (ours <= 0.0f || theirs < ours)) {
             prefs.setFloat(key, theirs);
         }
-        return;
+        return true;
     }
-    if (suffix == "kirakva") {
+    if (suffix == PreferenceKeys::kKirakvaSuffix) {
         if (value == PreferenceKeys::kKirakva || !prefs.hasKey(key)) {
             prefs.setString(key, value.get<std::string>());
         }
-        return;
+        return true;
     }
-    // A choice of this device (language, looks, scroll positions) stays; a missing one is taken.
+    return false;
+}
+
+// A choice of this device (language, looks, scroll positions) stays; a missing one is taken.
+void mergeChoice(engine::Preferences& prefs, const std::string& key, const Json& value) {
     if (prefs.hasKey(key)) {
         return;
     }
-    if (kind == Kind::Int) {
-        prefs.setInt(key, value.get<std::int32_t>());
-    } else if (kind == Kind::Float) {
-        prefs.setFloat(key, static_cast<float>(value.get<double>()));
-    } else {
-        prefs.setString(key, value.get<std::string>());
+    switch (*PreferenceKeys::progressKind(key)) {
+        case Kind::Int:
+            prefs.setInt(key, value.get<std::int32_t>());
+            break;
+        case Kind::Float:
+            prefs.setFloat(key, static_cast<float>(value.get<double>()));
+            break;
+        case Kind::Text:
+            prefs.setString(key, value.get<std::string>());
+            break;
+    }
+}
+
+void mergeValue(engine::Preferences& prefs, const std::string& key, const Json& value, bool firstTime) {
+    const auto perToy = PreferenceKeys::splitPerToyKey(key);
+    const std::string_view suffix = perToy ? perToy->second : std::string_view();
+    if (!mergeStatistic(prefs, key, suffix, value, firstTime) && !mergeResult(prefs, key, suffix, value)) {
+        mergeChoice(prefs, key, value);
     }
 }
 
