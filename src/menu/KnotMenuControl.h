@@ -33,6 +33,8 @@ class GameController;
 // list, the toy lists with their medals and scroll memory, loading and switching toys, the language and
 // description panels and the links. Its panels move by timelines of the scene; the component starts
 // them, switches objects on and off and fills the list container with copies of button templates.
+// Each of those parts is a helper of its own working on these fields (MenuStartUp, CategoryList,
+// ToyLists, ToyLoader, MenuPanels); the fields and operations here are what scenes and saves name.
 class KnotMenuControl : public ToyMenu {
     ENGINE_COMPONENT(KnotMenuControl)
   public:
@@ -129,29 +131,12 @@ class KnotMenuControl : public ToyMenu {
     engine::Ref<engine::Object> detailsButton;  // the puzzle screen's details control; the menu only hides it
 
   private:
-    struct ToyList;
-    struct ListState;
-
-    // The toy lists of the first three categories, by the position of their category button.
-    static const ToyList kToyLists[3];
-
-    void prepareStartAnimation();
-    // Set-up faults a field table cannot see: components the referenced objects must carry.
-    void reportSetUpProblems();
-
-    void addCategoryButton(std::size_t position, const std::string& name);
-    // Binds the label to the toy's name in the language tables; a toy the tables do not know (from an
-    // older save) shows `shown`, its name in the catalogue.
-    void showToyName(engine::TextLabel& label, const std::string& model, const std::string& shown);
-    void nameToyInRoom(const std::string& name);
-    void closeMenu();  // the back button's action on the category list
-    void loadToyList(const ToyList& list);
-    void addToyButton(const ToyList& list, const std::shared_ptr<const ListState>& state,
-                      const std::string& model, const std::string& shown, const std::string& picture);
-    // The action of a toy button: remember where the list stands, then load the toy.
-    void chooseToy(const ToyList& list, const ListState& state, const std::string& name);
-    // The whole picture of a toy, or null (logged) when the name is refused or the picture is missing.
-    std::shared_ptr<engine::Sprite> toyPicture(const std::string& picture);
+    // The parts of the menu's work that stand apart, on its fields.
+    friend class CategoryList;
+    friend class MenuPanels;
+    friend class MenuStartUp;
+    friend class ToyLists;
+    friend class ToyLoader;
 
     // Removes every list button and forgets them.
     void clearButtons();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "data/CatalogueCategory.h"
+#include "data/PlayerData.h"
+
+namespace engine {
+class Sprite;
+class TextLabel;
+}  // namespace engine
+
+class KnotMenuControl;
+
+// The toy lists of the toy menu: one button per toy of a category as the save holds it now, with its
+// name, picture and medal, the loaded toy's button marked, and the list's scroll position remembered
+// from the last choice, on the menu's authored fields.
+class ToyLists {
+  public:
+    // A toy list: the live record's lists of one category and the piece count that names its scroll
+    // keys ("Toys3_scrollpos"). The three lists the menu offers differ in nothing else.
+    struct List {
+        int pieceCount;
+        CatalogueCategory<PlayerData> lists;
+    };
+    // The toy lists of the first three categories, by the position of their category button.
+    static const List kLists[3];
+
+    explicit ToyLists(KnotMenuControl& menu) : m_(menu) {}
+
+    void show(const List& list);        // build the list and lead its back button to the categories
+    void markLoadedToy();               // the loaded toy's button green, the others white (ShowActualButton)
+    void settleScroll(float position);  // the list's position again once it has settled (SetScrollPos)
+    // Binds the label to the toy's name in the language tables; a toy the tables do not know (from an
+    // older save) shows `shown`, its name in the catalogue.
+    void showName(engine::TextLabel& label, const std::string& model, const std::string& shown);
+
+  private:
+    // What the buttons of one toy list share: the scroll flag as it was read when the list was built.
+    struct State {
+        std::int32_t scrollmentes;  // "scroll saved": 1 once a position is stored for the category
+    };
+
+    void addButton(const List& list, const std::shared_ptr<const State>& state, const std::string& model,
+                   const std::string& shown, const std::string& picture);
+    // The action of a toy button: remember where the list stands, then load the toy.
+    void choose(const List& list, const State& state, const std::string& name);
+    // The whole picture of a toy, or null (logged) when the name is refused or the picture is missing.
+    std::shared_ptr<engine::Sprite> picture(const std::string& picture);
+
+    KnotMenuControl& m_;
+};
