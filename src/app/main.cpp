@@ -12,10 +12,28 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/Console.h"
+#include "platform/backends/WebBackend.h"
+#endif
+
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's frames go on after main has returned, so the game lives as long as the page.
+std::unique_ptr<Game> pageGame;
+#endif
 
 // The backend the command line asks for; null, with the reason on standard error, when it cannot run.
 std::unique_ptr<engine::Backend> backendFor(const CommandLine& line) {
+#ifdef __EMSCRIPTEN__
+    // A page has no command line: it is always the window, on the page's canvas.
+    (void)line;
+    engine::Log log;
+    return engine::WebBackend::open(log);
+#else
     if (line.headless) {
         return std::make_unique<engine::HeadlessBackend>(line.size);
     }
@@ -29,6 +47,7 @@ std::unique_ptr<engine::Backend> backendFor(const CommandLine& line) {
                      "(for example: toyring --headless --console)\n");
     }
     return window;
+#endif
 }
 
 }  // namespace
@@ -65,9 +84,35 @@ int main(int argc, char** argv) {
     if (!backend) {
         return 2;
     }
-    const std::unique_ptr<Game> game = Game::start(std::move(backend), line);
+    std::unique_ptr<Game> game = Game::start(std::move(backend), line);
     if (!game) {
         return 2;
     }
-    return game->play(line);
+    const int status = game->play(line);
+#ifdef __EMSCRIPTEN__
+    pageGame = std::move(game);
+#endif
+    return status;
 }
+
+#ifdef __EMSCRIPTEN__
+// What a page script (the browser test) may ask of the running game: the console's `get`, `find` and
+// `prefs`, which only read, answered with the same JSON. Anything else is refused, so the page cannot
+// play or change the game through here.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* toyring_query(const char* line) {
+    static std::string reply;
+    std::string error;
+    const std::vector<std::string> words = Console::split(line, error);
+    const bool reads =
+        error.empty() && !words.empty() && (words[0] == "get" || words[0] == "find" || words[0] == "prefs");
+    if (!pageGame) {
+        reply = R"({"error":"the game has not started"})";
+    } else if (!reads) {
+        reply = R"({"error":"only get, find and prefs are answered here"})";
+    } else {
+        Console console(pageGame->engine(), nullptr);
+        reply = console.execute(line);
+    }
+    return reply.c_str();
+}
+#endif

@@ -74,6 +74,11 @@ void GameWindow::resized() {
     input_->setViewSize(window_->pointSize(), size_);
 }
 
+void GameWindow::setPointSize(glm::ivec2 points) {
+    window_->setPointSize(points);
+    resized();
+}
+
 void GameWindow::pollInput(bool toGame) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {

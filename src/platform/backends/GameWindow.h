@@ -54,6 +54,9 @@ class GameWindow : public Backend {
     void frame(float deltaTime);
 
     glm::ivec2 size() const { return size_; }
+    // Resizes the window to `points` of the desktop (a browser page's CSS pixels), as a player's
+    // dragging would.
+    void setPointSize(glm::ivec2 points);
 
   private:
     explicit GameWindow(std::unique_ptr<SdlWindow> window);

@@ -202,12 +202,14 @@ unsigned GpuResources::font(const std::shared_ptr<const FontAtlas>& font) {
     if (const GLuint name = cached(fonts_, font)) {
         return name;
     }
-    const GLuint name = upload(GL_R8, GL_RED, 1, font->width(), font->height(), font->pixels());
-    // Read as white with the coverage as alpha, so that text draws with the pictures' program.
-    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    // White with the coverage as alpha, so that text draws with the pictures' program. Spelled out in
+    // the pixels rather than read through a swizzle of one channel: WebGL has no texture swizzles.
+    const std::vector<std::uint8_t>& coverage = font->pixels();
+    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        rgba[i * 4 + 3] = coverage[i];
+    }
+    const GLuint name = upload(GL_RGBA8, GL_RGBA, 4, font->width(), font->height(), std::move(rgba));
     fonts_[font.get()] = {font, name, true};
     return name;
 }

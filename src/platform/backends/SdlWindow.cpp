@@ -46,6 +46,7 @@ std::string displayProblem() {
     return "no display was found (SDL could only offer its " + driver + " driver, which shows nothing)";
 }
 
+#ifndef __EMSCRIPTEN__
 // Mesa's llvmpipe and softpipe, and SwiftShader: what draws when there is no GPU.
 bool drawsOnTheCpu() {
     using GetString = const unsigned char* (*)(unsigned);
@@ -62,6 +63,7 @@ bool drawsOnTheCpu() {
     }
     return false;
 }
+#endif
 
 struct Surface {
     SDL_Window* window = nullptr;
@@ -106,7 +108,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     }
     const glm::ivec2 size = options.pixels ? *options.pixels : fitted(options.size);
+#ifdef __EMSCRIPTEN__
+    // A page has one canvas and one context for it: WebGL smooths edges where it can and quietly does
+    // not elsewhere, so the smooth surface is asked for at once and there is none to fall back from.
+    Surface surface = createSurface(options.title, size, options.multisamples);
+#else
     Surface surface = createSurface(options.title, size, 0);
+#endif
     if (!surface.window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -114,6 +122,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     // Edge smoothing where a GPU draws; on the CPU it would halve the frame rate. A driver that cannot
     // smooth keeps the plain surface.
+#ifndef __EMSCRIPTEN__
     if (options.multisamples > 0 && !drawsOnTheCpu()) {
         if (Surface smooth = createSurface(options.title, size, options.multisamples); smooth.window) {
             destroySurface(surface);
@@ -121,6 +130,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
             SDL_GL_MakeCurrent(surface.window, surface.context);
         }
     }
+#endif
     std::unique_ptr<SdlWindow> result(new SdlWindow(surface.window, surface.context));
     if (options.pixels) {
         result->matchPixels(*options.pixels);
@@ -166,6 +176,10 @@ glm::ivec2 SdlWindow::pointSize() const {
     glm::ivec2 size(0);
     SDL_GetWindowSize(window_, &size.x, &size.y);
     return size;
+}
+
+void SdlWindow::setPointSize(glm::ivec2 points) {
+    SDL_SetWindowSize(window_, points.x, points.y);
 }
 
 void SdlWindow::present() {

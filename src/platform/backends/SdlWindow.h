@@ -34,6 +34,8 @@ class SdlWindow {
     glm::ivec2 drawableSize() const;
     glm::ivec2 pointSize() const;
 
+    void setPointSize(glm::ivec2 points);
+
     // Shows the picture drawn since the last call.
     void present();
 

@@ -235,6 +235,7 @@ bool Files::writeAtomically(const std::filesystem::path& path, std::string_view 
                    "): " + reason(error) + "; the file is left as it was");
         return false;
     }
+    ++replacedFiles_;
     // The new content is in place; only its survival of a power cut is in doubt.
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     if (const int syncError = syncFolder(folder)) {

@@ -60,6 +60,10 @@ class Files {
     using WriteFault = std::function<int(const std::filesystem::path& target)>;
     void setWriteFault(WriteFault fault) { writeFault_ = std::move(fault); }
 
+    // How many files writeAtomically has replaced since the start: a platform whose storage needs a
+    // flush of its own (a browser's) flushes when this moves.
+    std::uint64_t replacedFiles() const { return replacedFiles_; }
+
   private:
     std::optional<std::string> readWhole(const std::filesystem::path& path);
     bool writeWhole(const std::filesystem::path& path, std::string_view bytes);
@@ -71,6 +75,7 @@ class Files {
     WriteFault writeFault_;
     std::filesystem::path persistentDataDir_;
     std::filesystem::path appDataDir_;
+    std::uint64_t replacedFiles_ = 0;
 };
 
 }  // namespace engine

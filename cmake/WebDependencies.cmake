@@ -1,0 +1,51 @@
+# The libraries of the web build. SDL2, zlib, libpng and libcrypto are compiled for WebAssembly by
+# scripts/web-libs into one folder, TOYRING_WEB_LIBS; the header-only libraries are Debian's, reached
+# through a folder of links to just those, so that the rest of /usr/include (the machine's own SDL,
+# libc and OpenSSL headers) stays out of a WebAssembly build.
+if(NOT TOYRING_WEB_LIBS OR NOT EXISTS "${TOYRING_WEB_LIBS}/lib/libSDL2.a")
+  message(FATAL_ERROR "TOYRING_WEB_LIBS must name the libraries built by scripts/web-libs (scripts/web does)")
+endif()
+
+set(TOYRING_WEB_HEADERS ${CMAKE_BINARY_DIR}/header-links)
+file(MAKE_DIRECTORY ${TOYRING_WEB_HEADERS})
+foreach(entry glm nlohmann stb utf8 utf8.h)
+  if(NOT EXISTS /usr/include/${entry})
+    message(FATAL_ERROR "/usr/include/${entry} is missing: scripts/setup installs the header-only libraries")
+  endif()
+  file(CREATE_LINK /usr/include/${entry} ${TOYRING_WEB_HEADERS}/${entry} SYMBOLIC)
+endforeach()
+
+function(toyring_web_headers target)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${ARGN}")
+endfunction()
+toyring_web_headers(glm::glm ${TOYRING_WEB_HEADERS})
+toyring_web_headers(nlohmann_json::nlohmann_json ${TOYRING_WEB_HEADERS})
+toyring_web_headers(utf8cpp ${TOYRING_WEB_HEADERS})
+toyring_web_headers(PkgConfig::STB ${TOYRING_WEB_HEADERS}/stb)
+# Debian ships stb's implementations compiled for the machine only: the font reader is compiled here.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/stb_truetype.cpp
+  CONTENT "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n")
+add_library(toyring_web_stb STATIC ${CMAKE_BINARY_DIR}/stb_truetype.cpp)
+target_include_directories(toyring_web_stb SYSTEM PRIVATE ${TOYRING_WEB_HEADERS}/stb)
+set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES toyring_web_stb)
+
+function(toyring_web_library target file includes)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES
+    IMPORTED_LOCATION ${TOYRING_WEB_LIBS}/lib/${file}
+    INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+    INTERFACE_LINK_LIBRARIES "${ARGN}")
+endfunction()
+toyring_web_library(ZLIB::ZLIB libz.a ${TOYRING_WEB_LIBS}/include)
+toyring_web_library(PNG::PNG libpng16.a ${TOYRING_WEB_LIBS}/include ZLIB::ZLIB)
+toyring_web_library(OpenSSL::Crypto libcrypto.a ${TOYRING_WEB_LIBS}/include)
+toyring_web_library(SDL2::SDL2 libSDL2.a ${TOYRING_WEB_LIBS}/include/SDL2)
+
+# The game reports bad data with exceptions (the JSON reader, the console) and catches them: the
+# browser build must keep them catchable.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The browser's C++ library lacks floating-point from_chars and to_chars; web/compat adds them.
+add_compile_options(-I${CMAKE_SOURCE_DIR}/web/compat)

@@ -1,0 +1,146 @@
+// The web build in headless Chromium, played by touch as on a phone: the room shows, the ring turns
+// under a finger, a swipe up sends, the elephant is solved, and the result survives a reload, then an
+// offline reload from the service worker's copy.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { decodePng } from './png.mjs';
+import { launchBrowser, openPage, query, sleep, startServer, waitForFirstFrame } from './harness.mjs';
+
+const board = 'elephant ContainerController';
+
+async function angleOnRing(page, path) {
+  const at = (await query(page, `get ${path} Object position`)).position;
+  const centre = (await query(page, 'get elephant/RingCenter Object position')).position;
+  return (Math.atan2(at[0] - centre[0], at[2] - centre[2]) * 180) / Math.PI;
+}
+
+// A finger drawn across the scene (clear of the buttons) in `moves` steps, one every frame or so.
+async function swipe(page, from, by, moves = 12) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= moves; i++) {
+    await sleep(16);
+    await page.touchscreen.touchMove(from.x + (by.x * i) / moves, from.y + (by.y * i) / moves);
+  }
+  await sleep(16);
+  await page.touchscreen.touchEnd();
+}
+
+function sceneSpot(page) {
+  const { width, height } = page.viewport();
+  return { x: width * 0.5, y: height * 0.45 };
+}
+
+// Turns the ring by sideways swipes until the wanted piece stands in the check bar. A swipe turns the
+// ring by its movement in each frame, so how far one goes depends on the frame rate: each swipe is
+// aimed at what is left, with the turn per pixel learnt from the swipes before it.
+async function turnWantedIntoBar(page) {
+  let degreesPerPixel = 0.15;
+  for (let tries = 0; tries < 40; tries++) {
+    const state = await query(page, `get ${board} id turn ellenorzosavAktiv szetszortJatekdarabok`);
+    if (state.ellenorzosavAktiv && state.id === state.turn) return state.turn;
+    const piece = state.szetszortJatekdarabok[state.turn];
+    let left = (await angleOnRing(page, piece)) - (await angleOnRing(page, 'Ellenorzosav'));
+    left = ((((left + 180) % 360) + 360) % 360) - 180;
+    const before = (await query(page, 'get elephant TouchControl Yturn')).Yturn;
+    const pixels = Math.max(-250, Math.min(250, left / degreesPerPixel));
+    await swipe(page, { x: sceneSpot(page).x - pixels / 2, y: sceneSpot(page).y }, { x: pixels, y: 0 });
+    await sleep(150);
+    const turned = (await query(page, 'get elephant TouchControl Yturn')).Yturn - before;
+    if (Math.abs(turned) > 0.5) degreesPerPixel = turned / pixels;
+  }
+  throw new Error('the wanted piece never came into the check bar');
+}
+
+async function solveByTouch(page) {
+  for (let sent = 0; sent < 3; sent++) {
+    const wanted = await turnWantedIntoBar(page);
+    const spot = sceneSpot(page);
+    await swipe(page, { x: spot.x, y: spot.y + 60 }, { x: 0, y: -160 }, 8);
+    await page.waitForFunction(
+      (line, before) => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], [line])).turn > before,
+      { timeout: 20000, polling: 100 }, `get ${board} turn`, wanted);
+  }
+}
+
+async function waitForStorage(page) {
+  await page.waitForFunction(() => Module.storageKept(), { timeout: 10000, polling: 50 });
+}
+
+// Share of the picture within `tolerance` of a colour.
+function share(picture, colour, tolerance = 12) {
+  let hits = 0;
+  for (let i = 0; i < picture.rgba.length; i += 4) {
+    if (colour.every((c, k) => Math.abs(picture.rgba[i + k] - c) <= tolerance)) hits++;
+  }
+  return hits / (picture.width * picture.height);
+}
+
+async function expectResultKept(page, bestTime, grade) {
+  const prefs = (await query(page, 'prefs')).prefs;
+  assert.equal(prefs.elephantkirakva, 'kirakva');
+  assert.equal(prefs.elephantbestTime, bestTime);
+  assert.equal(prefs.elephantosztalyzat, grade);
+  const shown = (await query(page, 'get Canvas/DetailsPanel/BestTimeText Label text')).text;
+  // Under a minute the time reads as seconds and milliseconds, each padded to two digits; a slow
+  // machine may take longer than that, and the time then reads in minutes.
+  const ms = Math.round(bestTime * 1000);
+  const short = `${String(Math.floor(ms / 1000)).padStart(2, '0')}.${String(ms % 1000).padStart(2, '0')} s`;
+  if (bestTime < 59) assert.equal(shown, `Best time: ${short}`);
+  else assert.match(shown, /^Best time: \d/);
+}
+
+test('the elephant is solved by touch and its result outlives a reload, online and offline', { timeout: 600000 }, async () => {
+  const server = await startServer();
+  const { browser, close } = await launchBrowser();
+  try {
+    const { page, problems } = await openPage(browser, server.url);
+
+    // The canvas fills the page in device pixels.
+    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(canvas, [1600, 900]);
+    assert.deepEqual((await query(page, 'get elephant TouchControl horizontalSpeed')).horizontalSpeed, 6);
+
+    // The room's wall and floor, as the room's materials colour them, fill most of the picture.
+    const picture = decodePng(await page.screenshot({ type: 'png' }));
+    const wall = [201, 206, 210];
+    const floor = [246, 244, 237];
+    assert.ok(share(picture, wall) > 0.15, `wall ${share(picture, wall)}`);
+    assert.ok(share(picture, floor) > 0.15, `floor ${share(picture, floor)}`);
+
+    // A sideways swipe turns the ring; an upward one over a wrong piece sends nothing.
+    const before = (await query(page, 'get elephant TouchControl Yturn')).Yturn;
+    await swipe(page, { x: 300, y: sceneSpot(page).y }, { x: 120, y: 0 });
+    await sleep(100);
+    assert.notEqual((await query(page, 'get elephant TouchControl Yturn')).Yturn, before);
+
+    await solveByTouch(page);
+    await page.waitForFunction(
+      () => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], ['prefs'])).prefs.elephantkirakva === 'kirakva',
+      { timeout: 20000, polling: 100 });
+    const prefs = (await query(page, 'prefs')).prefs;
+    assert.ok(prefs.elephantbestTime > 0, `best time ${prefs.elephantbestTime}`);
+    assert.ok(['bronze', 'silver', 'gold'].includes(prefs.elephantosztalyzat), prefs.elephantosztalyzat);
+
+    // Right after the finish, once the browser holds the files, a reload finds it all.
+    await waitForStorage(page);
+    await page.reload();
+    await waitForFirstFrame(page);
+    await expectResultKept(page, prefs.elephantbestTime, prefs.elephantosztalyzat);
+
+    // With the server gone, the service worker's copy starts the game, and it still plays.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await server.stop();
+    await page.reload();
+    await waitForFirstFrame(page);
+    await expectResultKept(page, prefs.elephantbestTime, prefs.elephantosztalyzat);
+    const offlineBefore = (await query(page, 'get elephant TouchControl Yturn')).Yturn;
+    await swipe(page, { x: 300, y: sceneSpot(page).y }, { x: 120, y: 0 });
+    await sleep(100);
+    assert.notEqual((await query(page, 'get elephant TouchControl Yturn')).Yturn, offlineBefore);
+
+    assert.deepEqual(problems, []);
+  } finally {
+    await close();
+    await server.stop().catch(() => {});
+  }
+});

@@ -1,0 +1,36 @@
+# The page: toyring.js, toyring.wasm and toyring.data (the assets, packed once) beside index.html, the
+# page's script, the web app manifest with its icons and the service worker that keeps it all offline.
+set(TOYRING_PAGE_DIR ${CMAKE_BINARY_DIR})
+set_target_properties(toyring PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOYRING_PAGE_DIR})
+target_link_options(toyring PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sMINIFY_HTML=0
+  -sEXPORTED_FUNCTIONS=_main,_toyring_query
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  # Settings whose names start with "$", which no shell must read: SDL's sound calls back into the
+  # game through dynCall, which the compiler leaves out unless asked.
+  @${CMAKE_SOURCE_DIR}/web/link-settings.rsp
+  -lidbfs.js
+  --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
+  --preload-file ${TOYRING_ASSETS_DIR}@/assets)
+# The assets are packed as the game links, so a changed asset links it again.
+file(GLOB_RECURSE TOYRING_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_property(TARGET toyring APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page.js
+  ${CMAKE_SOURCE_DIR}/web/link-settings.rsp ${TOYRING_ASSET_FILES})
+# The assets are packed when the game links: the copy must be complete by then.
+add_dependencies(toyring toyring_assets toyring_font)
+
+set(TOYRING_PAGE_FILES index.html manifest.webmanifest icon-192.png icon-512.png)
+foreach(file ${TOYRING_PAGE_FILES})
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${TOYRING_PAGE_DIR}/${file} COPYONLY)
+endforeach()
+
+# The service worker names its cache after the build's content, so that a new build replaces the
+# cached one on the next visit.
+add_custom_command(TARGET toyring POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TOYRING_PAGE_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
+    "-DFILES=${TOYRING_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake
+  COMMENT "Writing the service worker for this build"
+  VERBATIM)
