@@ -34,3 +34,11 @@ add_custom_command(TARGET toyring POST_BUILD
     "-DFILES=${TOYRING_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake
   COMMENT "Writing the service worker for this build"
   VERBATIM)
+
+# The bare SDL + WebGL 2 page the start benchmark (bench/web/start.mjs) measures the game against,
+# built only when asked for: cmake --build --preset web --target toyring_bare_page.
+add_executable(toyring_bare_page EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/BarePage.cpp)
+target_link_libraries(toyring_bare_page PRIVATE SDL2::SDL2)
+set_target_properties(toyring_bare_page PROPERTIES OUTPUT_NAME bare RUNTIME_OUTPUT_DIRECTORY ${TOYRING_PAGE_DIR}/bench)
+target_link_options(toyring_bare_page PRIVATE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web)
+configure_file(${CMAKE_SOURCE_DIR}/bench/web/bare.html ${TOYRING_PAGE_DIR}/bench/bare.html COPYONLY)

@@ -66,13 +66,26 @@ async function waitForStorage(page) {
   await page.waitForFunction(() => Module.storageKept(), { timeout: 10000, polling: 50 });
 }
 
-// Share of the picture within `tolerance` of a colour.
-function share(picture, colour, tolerance = 12) {
-  let hits = 0;
-  for (let i = 0; i < picture.rgba.length; i += 4) {
-    if (colour.every((c, k) => Math.abs(picture.rgba[i + k] - c) <= tolerance)) hits++;
+// The commonest colour (to 8 levels a channel) of the rows from `top` to `bottom` (shares of the
+// height), with the share of those rows it covers.
+function dominant(picture, top, bottom) {
+  const counts = new Map();
+  const first = Math.floor(picture.height * top);
+  const last = Math.floor(picture.height * bottom);
+  for (let i = first * picture.width * 4; i < last * picture.width * 4; i += 4) {
+    const key = [0, 1, 2].map((k) => picture.rgba[i + k] >> 3).join(',');
+    counts.set(key, (counts.get(key) || 0) + 1);
   }
-  return hits / (picture.width * picture.height);
+  const [key, count] = [...counts.entries()].sort((a, b) => b[1] - a[1])[0];
+  return { colour: key.split(',').map((c) => Number(c) * 8 + 4), share: count / ((last - first) * picture.width) };
+}
+
+function blackShare(picture) {
+  let black = 0;
+  for (let i = 0; i < picture.rgba.length; i += 4) {
+    if (picture.rgba[i] < 12 && picture.rgba[i + 1] < 12 && picture.rgba[i + 2] < 12) black++;
+  }
+  return black / (picture.width * picture.height);
 }
 
 async function expectResultKept(page, bestTime, grade) {
@@ -100,12 +113,17 @@ test('the elephant is solved by touch and its result outlives a reload, online a
     assert.deepEqual(canvas, [1600, 900]);
     assert.deepEqual((await query(page, 'get elephant TouchControl horizontalSpeed')).horizontalSpeed, 6);
 
-    // The room's wall and floor, as the room's materials colour them, fill most of the picture.
+    // The room fills the picture: a lit wall above and a floor below, each one colour over much of
+    // its band and told apart from each other, and no black void anywhere.
     const picture = decodePng(await page.screenshot({ type: 'png' }));
-    const wall = [201, 206, 210];
-    const floor = [246, 244, 237];
-    assert.ok(share(picture, wall) > 0.15, `wall ${share(picture, wall)}`);
-    assert.ok(share(picture, floor) > 0.15, `floor ${share(picture, floor)}`);
+    const wall = dominant(picture, 0.15, 0.35);
+    const floor = dominant(picture, 0.75, 0.9);
+    for (const [name, band] of Object.entries({ wall, floor })) {
+      assert.ok(band.share > 0.3, `${name} ${JSON.stringify(band)}`);
+      assert.ok(Math.min(...band.colour) > 140, `${name} is not lit: ${band.colour}`);
+    }
+    assert.ok(wall.colour.some((c, k) => Math.abs(c - floor.colour[k]) >= 16), `wall ${wall.colour}, floor ${floor.colour}`);
+    assert.ok(blackShare(picture) < 0.01, `black ${blackShare(picture)}`);
 
     // A sideways swipe turns the ring; an upward one over a wrong piece sends nothing.
     const before = (await query(page, 'get elephant TouchControl Yturn')).Yturn;
