@@ -8,14 +8,31 @@ import { launchBrowser, openPage, query, sleep, startServer, waitForFirstFrame }
 
 const board = 'elephant ContainerController';
 
-async function angleOnRing(page, path) {
-  const at = (await query(page, `get ${path} Object position`)).position;
-  const centre = (await query(page, 'get elephant/RingCenter Object position')).position;
-  return (Math.atan2(at[0] - centre[0], at[2] - centre[2]) * 180) / Math.PI;
+// The board as the turning needs it, read in one visit to the page (each visit waits for a frame):
+// the piece in the check bar, the wanted one, how far the ring must still turn to bring the wanted
+// one into the bar, in degrees either way, and the ring's turn so far.
+function readBoard(page) {
+  return page.evaluate(() => {
+    const ask = (line) => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], [line]));
+    const state = ask('get elephant ContainerController id turn ellenorzosavAktiv szetszortJatekdarabok');
+    const centre = ask('get elephant/RingCenter Object position').position;
+    const angle = (path) => {
+      const at = ask(`get ${path} Object position`).position;
+      return (Math.atan2(at[0] - centre[0], at[2] - centre[2]) * 180) / Math.PI;
+    };
+    const piece = state.szetszortJatekdarabok[state.turn];
+    const left = piece ? angle(piece) - angle('Ellenorzosav') : 0;
+    return {
+      inBar: state.ellenorzosavAktiv && state.id === state.turn,
+      turn: state.turn,
+      left: ((((left + 180) % 360) + 360) % 360) - 180,
+      yturn: ask('get elephant TouchControl Yturn').Yturn,
+    };
+  });
 }
 
 // A finger drawn across the scene (clear of the buttons) in `moves` steps, one every frame or so.
-async function swipe(page, from, by, moves = 12) {
+async function swipe(page, from, by, moves = 6) {
   await page.touchscreen.touchStart(from.x, from.y);
   for (let i = 1; i <= moves; i++) {
     await sleep(16);
@@ -33,22 +50,19 @@ function sceneSpot(page) {
 // Turns the ring by sideways swipes until the wanted piece stands in the check bar. A swipe turns the
 // ring by its movement in each frame, so how far one goes depends on the frame rate: each swipe is
 // aimed at what is left, with the turn per pixel learnt from the swipes before it.
+let degreesPerPixel = 0.5;
 async function turnWantedIntoBar(page) {
-  let degreesPerPixel = 0.15;
-  for (let tries = 0; tries < 40; tries++) {
-    const state = await query(page, `get ${board} id turn ellenorzosavAktiv szetszortJatekdarabok`);
-    if (state.ellenorzosavAktiv && state.id === state.turn) return state.turn;
-    const piece = state.szetszortJatekdarabok[state.turn];
-    let left = (await angleOnRing(page, piece)) - (await angleOnRing(page, 'Ellenorzosav'));
-    left = ((((left + 180) % 360) + 360) % 360) - 180;
-    const before = (await query(page, 'get elephant TouchControl Yturn')).Yturn;
-    const pixels = Math.max(-250, Math.min(250, left / degreesPerPixel));
+  let state = await readBoard(page);
+  for (let tries = 0; tries < 40 && !state.inBar; tries++) {
+    const pixels = Math.max(-250, Math.min(250, state.left / degreesPerPixel));
     await swipe(page, { x: sceneSpot(page).x - pixels / 2, y: sceneSpot(page).y }, { x: pixels, y: 0 });
-    await sleep(150);
-    const turned = (await query(page, 'get elephant TouchControl Yturn')).Yturn - before;
+    const after = await readBoard(page);
+    const turned = after.yturn - state.yturn;
     if (Math.abs(turned) > 0.5) degreesPerPixel = turned / pixels;
+    state = after;
   }
-  throw new Error('the wanted piece never came into the check bar');
+  if (!state.inBar) throw new Error('the wanted piece never came into the check bar');
+  return state.turn;
 }
 
 async function solveByTouch(page) {
@@ -58,7 +72,7 @@ async function solveByTouch(page) {
     await swipe(page, { x: spot.x, y: spot.y + 60 }, { x: 0, y: -160 }, 8);
     await page.waitForFunction(
       (line, before) => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], [line])).turn > before,
-      { timeout: 20000, polling: 100 }, `get ${board} turn`, wanted);
+      { timeout: 20000, polling: 50 }, `get ${board} turn`, wanted);
   }
 }
 
@@ -102,15 +116,21 @@ async function expectResultKept(page, bestTime, grade) {
   else assert.match(shown, /^Best time: \d/);
 }
 
-test('the elephant is solved by touch and its result outlives a reload, online and offline', { timeout: 600000 }, async () => {
+test('the elephant is solved by touch and its result outlives a reload, online and offline', { timeout: 600000 }, async (t) => {
   const server = await startServer();
   const { browser, close } = await launchBrowser();
   try {
     const { page, problems } = await openPage(browser, server.url);
 
-    // The canvas fills the page in device pixels.
-    const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(canvas, [1600, 900]);
+    // The canvas fills the page in device pixels, and follows the page when it turns to portrait and
+    // back. The rest is played at one device pixel to the page's pixel: the browser draws on the CPU.
+    const canvasSize = () => page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.deepEqual(await canvasSize(), [1600, 900]);
+    await page.setViewport({ width: 450, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await page.waitForFunction(() => Module.canvas.width === 900 && Module.canvas.height === 1600, { timeout: 10000 });
+    await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
+    await page.waitForFunction(() => Module.canvas.width === 800 && Module.canvas.height === 450, { timeout: 10000 });
+    await sleep(500);
     assert.deepEqual((await query(page, 'get elephant TouchControl horizontalSpeed')).horizontalSpeed, 6);
 
     // The room fills the picture: a lit wall above and a floor below, each one colour over much of
@@ -131,7 +151,9 @@ test('the elephant is solved by touch and its result outlives a reload, online a
     await sleep(100);
     assert.notEqual((await query(page, 'get elephant TouchControl Yturn')).Yturn, before);
 
+    const started = Date.now();
     await solveByTouch(page);
+    t.diagnostic(`solved by touch in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     await page.waitForFunction(
       () => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], ['prefs'])).prefs.elephantkirakva === 'kirakva',
       { timeout: 20000, polling: 100 });
