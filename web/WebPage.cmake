@@ -3,6 +3,7 @@
 set(TOYRING_PAGE_DIR ${CMAKE_BINARY_DIR})
 set_target_properties(toyring PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOYRING_PAGE_DIR})
 target_link_options(toyring PRIVATE
+  -Oz  # the smallest download: a phone fetches it before the first frame
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web

@@ -158,6 +158,7 @@ test('the elephant is solved by touch and its result outlives a reload, online a
       () => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], ['prefs'])).prefs.elephantkirakva === 'kirakva',
       { timeout: 20000, polling: 100 });
     const prefs = (await query(page, 'prefs')).prefs;
+    t.diagnostic(`the attempt's time: ${prefs.elephantbestTime} s, ${prefs.elephantosztalyzat}`);
     assert.ok(prefs.elephantbestTime > 0, `best time ${prefs.elephantbestTime}`);
     assert.ok(['bronze', 'silver', 'gold'].includes(prefs.elephantosztalyzat), prefs.elephantosztalyzat);
 
