@@ -91,8 +91,11 @@ void FrameRenderer::draw(glm::ivec2 size) {
     if (++frames_ % kCollectEvery == 0) {
         gpu_->collect();
     }
+#ifndef __EMSCRIPTEN__
+    // A browser paces the frames itself, and WebGL lets no page wait on the GPU.
     waitForLastFrame();
     lastFrame_ = gl().FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 void FrameRenderer::waitForLastFrame() {
