@@ -561,6 +561,8 @@ std::set<std::string> AssetCheck::roomTextKeys() const {
 void AssetCheck::checkTexts(const std::vector<Toy>& toys) {
     const std::filesystem::path folder = engine_.resources().root() / "lang";
     std::map<std::string, std::set<std::string>> tables;  // language code → its keys
+    // "language.CODE" → the name each table gives that language, by table code.
+    std::map<std::string, std::map<std::string, std::string>> ownNames;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() != ".json") {
@@ -578,11 +580,23 @@ void AssetCheck::checkTexts(const std::vector<Toy>& toys) {
         for (const auto& [key, text] : table->items()) {
             if (!text.is_string() || text.get<std::string>().empty()) {
                 problem(file, key, "the text is empty or not a text");
+            } else if (key.rfind(kLanguageNameKey, 0) == 0) {
+                ownNames[key].emplace(code, text.get<std::string>());
             }
             keys.insert(key);
         }
     }
     languages_ = tables.size();
+    // The language panel offers each language under its own name, whatever language is shown.
+    for (const auto& [key, names] : ownNames) {
+        const auto own = names.find(key.substr(std::string(kLanguageNameKey).size()));
+        for (const auto& [code, name] : names) {
+            if (own != names.end() && name != own->second) {
+                problem("lang/" + code + ".json", key,
+                        "'" + name + "': a language is offered under its own name, '" + own->second + "'");
+            }
+        }
+    }
     if (!tables.count(kFallbackLanguage)) {
         problem("lang/en.json", "", "no English table: every missing text falls back to English");
         return;

@@ -198,6 +198,9 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              }
          },
          "lang/en.json: toy.castle: missing: the room or a toy shows this text"},
+        {"a language offered under a translated name",
+         [](const AssetCopy& a) { a.edit("lang/fr.json", [](json& l) { l["language.de"] = "Allemand"; }); },
+         "lang/fr.json: language.de: 'Allemand': a language is offered under its own name, 'Deutsch'"},
         {"category name missing everywhere",
          [](const AssetCopy& a) {
              for (const char* code : {"en", "hu", "de", "fr", "es"}) {
