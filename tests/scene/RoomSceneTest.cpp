@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SceneFixture.h"
 #include "data/PreferenceKeys.h"
+#include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "scene/AlmenuControl.h"
 #include "scene/Camera_control.h"
 #include "scene/CloudController.h"
+#include "scene/Scene_Manger.h"
+#include "scene/reflectionColor.h"
 
 using scene_testing::SceneFixture;
 
@@ -42,6 +49,59 @@ TEST(RoomScene, TheShippedRoomCarriesItsDressingAndStartsInTheDayLook) {
     EXPECT_EQ(room.engine().find<engine::Camera>()->backgroundColor, engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     for (const auto& line : room.engine().log().take()) {
         EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void visitActive(engine::Object& object, const std::function<void(engine::Object&)>& visit) {
+    if (!object.activeSelf()) {
+        return;
+    }
+    visit(object);
+    for (const auto& child : object.children()) {
+        visitActive(*child, visit);
+    }
+}
+
+// Every light and interface colour the looks offer shows on something in the room that lasts: long
+// after the welcome ring has gone, and wherever the player opens them from.
+TEST(RoomScene, EveryLightAndInterfaceColourShowsOnSomethingThatLasts) {
+    SceneFixture room;
+    scene_testing::registerAll(room.engine());
+    ASSERT_TRUE(room.engine().loadScene("Menu"));
+    room.step(60 * 8);  // well past the welcome ring's six seconds
+
+    auto drawnIn = [&](const engine::Color& color) {
+        int renderers = 0;
+        int images = 0;
+        for (const auto& root : room.engine().roots()) {
+            visitActive(*root, [&](engine::Object& o) {
+                const auto* r = o.getComponent<engine::Renderer>();
+                renderers += r && r->sharedMaterial() &&
+                             r->sharedMaterial()->color(engine::Material::kBaseColor) == color;
+                const auto* i = o.getComponent<engine::Image>();
+                images += i && i->enabled() && i->material &&
+                          i->material->color(engine::Material::kBaseColor) == color;
+            });
+        }
+        return std::pair{renderers, images};
+    };
+    auto* light = room.engine().find<reflectionColor>();
+    ASSERT_NE(light, nullptr);
+    for (int n = 0; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        light->PadloColor(n);
+        EXPECT_GE(drawnIn(reflectionColor::preset(n)->color).first, 1);
+    }
+    auto* gui = room.engine().find<Scene_Manger>();
+    ASSERT_NE(gui, nullptr);
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        gui->gui_szin(n);
+        EXPECT_GE(drawnIn(engine::Color(*Scene_Manger::guiPreset(n), 1.0f)).second, 4) << "the HUD's buttons";
     }
 }
 
