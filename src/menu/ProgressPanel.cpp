@@ -16,19 +16,14 @@ const engine::FieldTable& ProgressPanel::fields() {
 }
 
 void ProgressPanel::ExportProgress() {
-    DataManager* manager = engine().find<DataManager>();
-    if (!manager) {
-        engine().log().error("ProgressPanel: the room has no data manager");
-        return;
-    }
-    const auto file = engine().files().persistentDataDir() / kFileName;
-    std::string detail;
-    const bool done = ProgressFile::exportTo(engine(), *manager, file, detail);
-    engine().log().warning(detail);
-    show(done ? "progress.exported" : "progress.failed", file.string());
+    transfer(&ProgressFile::exportTo, "progress.exported", "progress.failed");
 }
 
 void ProgressPanel::ImportProgress() {
+    transfer(&ProgressFile::importFrom, "progress.imported", "progress.refused");
+}
+
+void ProgressPanel::transfer(Transfer move, const char* doneKey, const char* failedKey) {
     DataManager* manager = engine().find<DataManager>();
     if (!manager) {
         engine().log().error("ProgressPanel: the room has no data manager");
@@ -36,11 +31,13 @@ void ProgressPanel::ImportProgress() {
     }
     const auto file = engine().files().persistentDataDir() / kFileName;
     std::string detail;
-    const bool done = ProgressFile::importFrom(engine(), *manager, file, detail);
-    if (!done) {
+    const bool done = move(engine(), *manager, file, detail);
+    if (done) {
+        engine().log().info(detail);
+    } else {
         engine().log().error(detail);
     }
-    show(done ? "progress.imported" : "progress.refused", file.string());
+    show(done ? doneKey : failedKey, file.string());
 }
 
 void ProgressPanel::show(const char* key, const std::string& detail) {
