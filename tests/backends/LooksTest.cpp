@@ -7,7 +7,6 @@
 #include <map>
 
 #include "WindowFixture.h"
-#include "app/GameComponents.h"
 #include "platform/core/Object.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Button.h"
@@ -21,20 +20,18 @@ using engine::Object;
 
 // The room in a window of one shape, with the camera background a colour the room never shows, so
 // that every pixel of it is a gap in the room.
-class RoomShapeTest : public WindowTest, public testing::WithParamInterface<glm::ivec2> {
+class RoomShapeTest : public RoomWindowTest, public testing::WithParamInterface<glm::ivec2> {
   protected:
     static constexpr glm::ivec3 kGap{255, 0, 255};
 
     glm::ivec2 windowSize() const override { return GetParam(); }
+    int settleFrames() const override { return 3; }
 
     void SetUp() override {
-        WindowTest::SetUp();
+        RoomWindowTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        registerGameComponents(game().registry());
-        ASSERT_TRUE(game().loadScene("Menu"));
-        frames(3);
         camera = game().find<engine::Camera>();
         ASSERT_TRUE(camera);
         camera->blendTime = 0.0f;
@@ -127,19 +124,10 @@ double contrast(glm::ivec3 a, glm::ivec3 b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-class ButtonTextTest : public WindowTest {
+class ButtonTextTest : public RoomWindowTest {
   protected:
     glm::ivec2 windowSize() const override { return {880, 660}; }
-
-    void SetUp() override {
-        WindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        registerGameComponents(game().registry());
-        ASSERT_TRUE(game().loadScene("Menu"));
-        frames(60);
-    }
+    int settleFrames() const override { return 60; }
 
     // The contrast of the text of every button's label on screen against the button behind it: the
     // commonest colour in the label's box is the button, the one that stands out most is the ink.

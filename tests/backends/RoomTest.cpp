@@ -4,7 +4,6 @@
 
 #include "WindowFixture.h"
 #include "app/Console.h"
-#include "app/GameComponents.h"
 #include "board/ContainerController.h"
 #include "board/TouchControl.h"
 #include "board/ellenorzosavcontroller.h"
@@ -24,16 +23,13 @@ namespace {
 using engine::Object;
 
 // The game's room with the elephant, as a player sees it after a moment.
-class RoomTest : public WindowTest {
+class RoomTest : public RoomWindowTest {
   protected:
     void SetUp() override {
-        WindowTest::SetUp();
+        RoomWindowTest::SetUp();
         if (HasFatalFailure()) {
             return;
         }
-        registerGameComponents(game().registry());
-        ASSERT_TRUE(game().loadScene("Menu"));
-        frames(5);
         board = game().findByPath("elephant")->getComponent<ContainerController>();
         turner = game().findByPath("elephant")->getComponent<TouchControl>();
         controller = game().find<GameController>();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "platform/backends/GameWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -109,4 +110,20 @@ class WindowTest : public testing::Test {
 
     std::unique_ptr<engine::GameWindow> window;
     std::unique_ptr<testing_support::TestEngine> engine;
+};
+
+// The game's room in the window, run past its loading for settleFrames() frames.
+class RoomWindowTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        registerGameComponents(game().registry());
+        ASSERT_TRUE(game().loadScene("Menu"));
+        frames(settleFrames());
+    }
+
+    virtual int settleFrames() const { return 5; }
 };
