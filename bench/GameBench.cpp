@@ -13,7 +13,6 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "app/Console.h"
-#include "app/GameComponents.h"
 #include "platform/backends/GameWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -54,9 +53,6 @@ void finish() {
 // The game as main() starts it, on a data folder of its own: a first start.
 struct Game {
     Game(const std::filesystem::path& assets, glm::ivec2 size) {
-        data = std::filesystem::temp_directory_path() / ("toyring-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
         engine::WindowOptions options;
         options.pixels = size;
         options.vsync = false;  // a frame is measured, not the display's refresh
@@ -65,14 +61,7 @@ struct Game {
         if (!window) {
             throw std::runtime_error("no window");
         }
-        engine::EngineConfig config;
-        config.assetsRoot = assets;
-        config.persistentDataPath = data;
-        config.dataPath = data;
-        config.seed = 1;
-        engine = std::make_unique<engine::Engine>(config);
-        engine->log().setEcho(false);
-        registerGameComponents(engine->registry());
+        engine = benchEngine(assets, data.path());
         if (!engine::connect(*window, *engine)) {
             throw std::runtime_error("no drawing");
         }
@@ -85,7 +74,6 @@ struct Game {
         engine->shutdown();
         engine.reset();
         window.reset();
-        std::filesystem::remove_all(data);
     }
 
     double frame() {
@@ -110,7 +98,7 @@ struct Game {
         }
     }
 
-    std::filesystem::path data;
+    DataDir data;
     std::unique_ptr<engine::GameWindow> window;
     std::unique_ptr<engine::Engine> engine;
 };

@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameComponents.h"
+#include "BenchGame.h"
 #include "menu/KnotMenuControl.h"
 #include "platform/core/Engine.h"
 
@@ -47,16 +46,7 @@ std::vector<std::string> toyModels() {
 class Room {
   public:
     Room() {
-        data_ = std::filesystem::temp_directory_path() / ("toyring-toy-switch-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_);
-        engine::EngineConfig config;
-        config.assetsRoot = TOYRING_BUILD_ASSETS;
-        config.persistentDataPath = data_;
-        config.dataPath = data_;
-        config.seed = 1;
-        engine_ = std::make_unique<engine::Engine>(config);
-        engine_->log().setEcho(false);
-        registerGameComponents(engine_->registry());
+        engine_ = benchEngine(TOYRING_BUILD_ASSETS, data_.path());
         if (!engine_->loadScene("Menu")) {
             throw std::runtime_error("the room does not load");
         }
@@ -66,11 +56,7 @@ class Room {
         }
         settle();
     }
-    ~Room() {
-        engine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(data_, ignored);
-    }
+    ~Room() { engine_.reset(); }
 
     const std::string& toy() const { return menu_->oldname; }
 
@@ -89,7 +75,7 @@ class Room {
         engine_->log().take();
     }
 
-    std::filesystem::path data_;
+    DataDir data_;
     std::unique_ptr<engine::Engine> engine_;
     KnotMenuControl* menu_ = nullptr;
 };

@@ -8,13 +8,11 @@
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
-#include "app/GameComponents.h"
+#include "BenchGame.h"
 #include "platform/backends/GameWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -30,25 +28,6 @@ engine::WindowOptions options() {
     return o;
 }
 
-// A data folder of its own for each game that starts, so no run finds the last one's save.
-class DataDir {
-  public:
-    DataDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("toyring-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~DataDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 // The game as main() starts it, the window first.
 struct Game {
     explicit Game(bool room) {
@@ -57,14 +36,7 @@ struct Game {
         if (!window) {
             throw std::runtime_error("no window");
         }
-        engine::EngineConfig config;
-        config.assetsRoot = TOYRING_BUILD_ASSETS;
-        config.persistentDataPath = data.path();
-        config.dataPath = data.path();
-        config.seed = 1;
-        engine = std::make_unique<engine::Engine>(config);
-        engine->log().setEcho(false);
-        registerGameComponents(engine->registry());
+        engine = benchEngine(TOYRING_BUILD_ASSETS, data.path());
         if (!engine::connect(*window, *engine)) {
             throw std::runtime_error("no drawing");
         }
