@@ -246,21 +246,30 @@ class WindowWithoutSound : public WindowTest {
 };
 
 TEST_F(WindowWithoutSound, WarnsOnceAndPlaysOnInSilence) {
-    std::vector<std::string> warnings;
-    for (const engine::LogLine& line : game().log().take()) {
-        if (line.level == engine::LogLevel::Warning) {
-            warnings.push_back(line.text);
+    const auto warnings = [this] {
+        std::vector<std::string> texts;
+        for (const engine::LogLine& line : game().log().take()) {
+            if (line.level == engine::LogLevel::Warning) {
+                texts.push_back(line.text);
+            }
         }
-    }
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("without sound"), std::string::npos) << warnings[0];
+        return texts;
+    };
+    // The device is only looked for at the first sound, so a start that plays none has nothing to say.
+    EXPECT_TRUE(warnings().empty());
 
     auto& source = game().createObject("Speaker").addComponent<engine::AudioSource>();
     source.setClip(std::make_shared<engine::AudioClip>("sounds/click.wav", 1, 22050,
                                                        std::vector<std::int16_t>(2205, 1000)));
     source.play();
     frames(2);
-    EXPECT_EQ(game().service<engine::AudioOutput>().played().size(), 1u);
+    const std::vector<std::string> first = warnings();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_NE(first[0].find("without sound"), std::string::npos) << first[0];
+
+    source.play();
+    frames(2);
+    EXPECT_EQ(game().service<engine::AudioOutput>().played().size(), 2u);
     EXPECT_TRUE(game().log().take().empty());
 }
 

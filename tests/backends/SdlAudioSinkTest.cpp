@@ -41,16 +41,19 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
     ScopedEnv file("SDL_DISKAUDIOFILE", (dir / "out.raw").string());
     engine::Log log;
     log.setEcho(false);
-    std::string error;
     int rate = 0;
     {
-        std::unique_ptr<SdlAudioSink> sink = SdlAudioSink::open(log, error);
-        ASSERT_TRUE(sink) << error;
-        EXPECT_EQ(sink->channels(), 2);
-        rate = sink->sampleRate();
-        sink->play(1, tone(22050, 0.15f, 20000), 0.5f);
+        SdlAudioSink sink(log);
+        // Nothing has played, so no device is open yet: stopping a voice must not need one.
+        sink.stop(1);
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+        sink.play(1, tone(22050, 0.15f, 20000), 0.5f);
+        ASSERT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+        EXPECT_EQ(sink.channels(), 2);
+        rate = sink.sampleRate();
         SDL_Delay(400);  // the disk device writes in real time
     }
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
     const std::vector<std::int16_t> written = samplesIn(dir / "out.raw");
     std::size_t sounding = 0;
     int loudest = 0;
@@ -69,9 +72,23 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
 TEST(SdlAudioSink, GivesTheReasonWhenNoDeviceOpens) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     engine::Log log;
+    log.setEcho(false);
+    SdlAudioSink sink(log);
     std::string error;
-    EXPECT_EQ(SdlAudioSink::open(log, error), nullptr);
+    EXPECT_FALSE(sink.open(error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(SdlAudioSink, PlaysSilentlyAndWarnsOnceWhenNoDeviceOpens) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    engine::Log log;
+    log.setEcho(false);
+    SdlAudioSink sink(log);
+    sink.play(1, tone(22050, 0.05f, 20000), 0.5f);
+    sink.play(2, tone(22050, 0.05f, 20000), 0.5f);
+    sink.stop(2);
+    ASSERT_EQ(log.pending().size(), 1u);
+    EXPECT_NE(log.pending().front().text.find("no sound device"), std::string::npos);
 }
 
 }  // namespace

@@ -56,12 +56,7 @@ bool GameWindow::attach(Engine& engine) {
 }
 
 std::unique_ptr<AudioSink> GameWindow::openAudioSink(Log& log) {
-    std::string why;
-    std::unique_ptr<SdlAudioSink> sink = SdlAudioSink::open(log, why);
-    if (!sink) {
-        log.warning("no sound device could be opened (" + why + "); the game runs without sound");
-    }
-    return sink;
+    return std::make_unique<SdlAudioSink>(log);
 }
 
 std::unique_ptr<UrlOpener> GameWindow::linkOpener() {

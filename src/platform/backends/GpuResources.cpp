@@ -202,14 +202,16 @@ unsigned GpuResources::font(const std::shared_ptr<const FontAtlas>& font) {
     if (const GLuint name = cached(fonts_, font)) {
         return name;
     }
-    // White with the coverage as alpha, so that text draws with the pictures' program. Spelled out in
-    // the pixels rather than read through a swizzle of one channel: WebGL has no texture swizzles.
+    // White with the coverage as alpha, so that text draws with the pictures' program. Luminance and
+    // alpha, two bytes a texel, reads as that white in the shader at half the memory of RGBA; spelled
+    // out in the pixels rather than read through a swizzle of one channel: WebGL has no swizzles.
     const std::vector<std::uint8_t>& coverage = font->pixels();
-    std::vector<std::uint8_t> rgba(coverage.size() * 4, 255);
+    std::vector<std::uint8_t> whiteAndCoverage(coverage.size() * 2, 255);
     for (std::size_t i = 0; i < coverage.size(); ++i) {
-        rgba[i * 4 + 3] = coverage[i];
+        whiteAndCoverage[i * 2 + 1] = coverage[i];
     }
-    const GLuint name = upload(GL_RGBA8, GL_RGBA, 4, font->width(), font->height(), std::move(rgba));
+    const GLuint name = upload(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, 2, font->width(), font->height(),
+                               std::move(whiteAndCoverage));
     fonts_[font.get()] = {font, name, true};
     return name;
 }

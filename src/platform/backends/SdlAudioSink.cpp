@@ -24,41 +24,61 @@ void mixInto(void* sink, Uint8* stream, int bytes) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioSink> SdlAudioSink::open(Log& log, std::string& error) {
+SdlAudioSink::SdlAudioSink(Log& log) : log_(log), rate_(kRate), mixer_(kChannels) {}
+
+SdlAudioSink::~SdlAudioSink() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlAudioSink::open(std::string& error) {
+    if (device_ != 0) {
+        return true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
-    // The sink must exist before the device does: the device calls it from the moment it opens.
-    std::unique_ptr<SdlAudioSink> sink(new SdlAudioSink(log, kRate, kChannels));
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
     want.channels = kChannels;
     want.samples = kBufferFrames;
     want.callback = mixInto;
-    want.userdata = sink.get();
+    want.userdata = this;
     SDL_AudioSpec have{};
     // The rate and channels may be the device's own; the format stays 16-bit, which SDL converts to.
+    // The device starts paused, so its thread does not touch the mixer before it is set to match.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
         nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device == 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return false;
     }
-    sink->device_ = device;
-    sink->rate_ = have.freq;
-    sink->mixer_ = VoiceMixer(have.channels);
+    device_ = device;
+    rate_ = have.freq;
+    mixer_ = VoiceMixer(have.channels);
     SDL_PauseAudioDevice(device, 0);
-    return sink;
+    return true;
 }
 
-SdlAudioSink::SdlAudioSink(Log& log, int rate, int channels) : log_(log), rate_(rate), mixer_(channels) {}
-
-SdlAudioSink::~SdlAudioSink() {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+bool SdlAudioSink::opened() {
+    if (device_ != 0) {
+        return true;
+    }
+    if (failed_) {
+        return false;
+    }
+    std::string why;
+    if (!open(why)) {
+        failed_ = true;
+        log_.warning("no sound device could be opened (" + why + "); the game runs without sound");
+        return false;
+    }
+    return true;
 }
 
 VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioClip>& clip) {
@@ -97,7 +117,7 @@ VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioCli
 }
 
 void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, float volume) {
-    if (!clip) {
+    if (!clip || !opened()) {
         return;
     }
     VoiceMixer::Samples samples = converted(clip);
@@ -110,6 +130,9 @@ void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, float 
 }
 
 void SdlAudioSink::stop(int voice) {
+    if (device_ == 0) {
+        return;  // nothing has played yet
+    }
     SDL_LockAudioDevice(device_);
     mixer_.stop(voice);
     SDL_UnlockAudioDevice(device_);

@@ -13,11 +13,12 @@ namespace engine {
 class Log;
 
 // The sound device, through SDL audio. Clips are converted once to the device's rate and channels
-// (SDL's converter), kept while the clip lives, and mixed on SDL's audio thread.
+// (SDL's converter), kept while the clip lives, and mixed on SDL's audio thread. The device opens at
+// the first sound, not with the window: opening it costs tens of milliseconds that a start that plays
+// nothing need not wait for. When it cannot open, that is logged once and the game stays silent.
 class SdlAudioSink : public AudioSink {
   public:
-    // Null, with SDL's reason in `error`, when no sound device opens (no sound card, no sound server).
-    static std::unique_ptr<SdlAudioSink> open(Log& log, std::string& error);
+    explicit SdlAudioSink(Log& log);
     ~SdlAudioSink() override;
     SdlAudioSink(const SdlAudioSink&) = delete;
     SdlAudioSink& operator=(const SdlAudioSink&) = delete;
@@ -25,13 +26,18 @@ class SdlAudioSink : public AudioSink {
     void play(int voice, std::shared_ptr<const AudioClip> clip, float volume) override;
     void stop(int voice) override;
 
+    // Opens the device now if it is not open yet; false, with SDL's reason in `error`, when no sound
+    // device opens (no sound card, no sound server).
+    bool open(std::string& error);
+
     int sampleRate() const { return rate_; }
     int channels() const { return mixer_.channels(); }
     // The device's thread uses the mixer only between these, as SDL locks the device around its call.
     VoiceMixer& mixer() { return mixer_; }
 
   private:
-    SdlAudioSink(Log& log, int rate, int channels);
+    // Whether the device is open, opening it the first time it is needed.
+    bool opened();
 
     // The clip's samples at the device's rate and channels; null, logged, when SDL cannot convert them.
     VoiceMixer::Samples converted(const std::shared_ptr<const AudioClip>& clip);
@@ -43,6 +49,7 @@ class SdlAudioSink : public AudioSink {
 
     Log& log_;
     std::uint32_t device_ = 0;
+    bool failed_ = false;  // the device would not open: not tried again at every sound
     int rate_;
     VoiceMixer mixer_;
     std::map<const AudioClip*, Converted> cache_;
