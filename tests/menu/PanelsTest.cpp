@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "MenuRoom.h"
 #include "menu/ButtonOpenUrl.h"
+#include "menu/ProgressPanel.h"
+#include "platform/core/Object.h"
 #include "platform/i18n/Localization.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 #include "platform/system/System.h"
 #include "platform/timeline/TimelinePlayer.h"
@@ -153,6 +158,55 @@ TEST(Links, AMissingOrUnsafeSettingOpensNothing) {
         EXPECT_TRUE(room.engine().service<engine::System>().openedUrls().empty());
         EXPECT_EQ(room.errors().size(), 1u);
     }
+}
+
+// The menu's progress buttons on a panel of their own, with the label that tells the player.
+struct ProgressButtons {
+    explicit ProgressButtons(engine::Engine& e) : engine(e) {
+        engine::Object& holder = e.createObject("Progress");
+        panel = &holder.addComponent<ProgressPanel>();
+        label = &e.createObject("Message", &holder).addComponent<engine::Label>();
+        panel->message = engine::refTo(label);
+    }
+    std::filesystem::path file() const {
+        return engine.files().persistentDataDir() / ProgressPanel::kFileName;
+    }
+    std::string told(const char* key) const {
+        return engine.service<engine::Localization>().text(key) + " " + file().string();
+    }
+
+    engine::Engine& engine;
+    ProgressPanel* panel = nullptr;
+    engine::Label* label = nullptr;
+};
+
+TEST(ProgressPanel, ExportsIntoTheDataFolderAndMergesItBack) {
+    MenuRoom room;
+    room.open();
+    room.errors();
+    ProgressButtons buttons(room.engine());
+
+    buttons.panel->ExportProgress();
+    EXPECT_TRUE(std::filesystem::exists(buttons.file()));
+    EXPECT_EQ(buttons.label->text(), buttons.told("progress.exported"));
+
+    buttons.panel->ImportProgress();
+    EXPECT_EQ(buttons.label->text(), buttons.told("progress.imported"));
+    EXPECT_TRUE(room.errors().empty());
+}
+
+TEST(ProgressPanel, ASpoiltFileIsRefusedWithTheReasonLogged) {
+    MenuRoom room;
+    room.open();
+    room.errors();
+    ProgressButtons buttons(room.engine());
+    std::ofstream(buttons.file()) << "{\"format\": ";
+
+    buttons.panel->ImportProgress();
+    EXPECT_EQ(buttons.label->text(), buttons.told("progress.refused"));
+    const std::vector<std::string> errors = room.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("refused the progress file"), std::string::npos) << errors[0];
 }
 
 }  // namespace
