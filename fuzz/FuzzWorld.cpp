@@ -1,7 +1,9 @@
 #include "FuzzWorld.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,10 +27,29 @@ std::filesystem::path temporaryFolder() {
     return std::filesystem::temp_directory_path();
 }
 
+constexpr std::string_view kFolderPrefix = "toyring-fuzz-";
+
+// A run that crashes or times out ends without removing its folder: the next run removes the folders
+// of runs that no longer run.
+void removeFoldersOfEndedRuns(const std::filesystem::path& parent) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(kFolderPrefix)) {
+            continue;
+        }
+        const long pid = std::strtol(name.c_str() + kFolderPrefix.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::filesystem::remove_all(entry.path(), error);
+        }
+    }
+}
+
 }  // namespace
 
 FuzzWorld::FuzzWorld() {
-    root_ = temporaryFolder() / ("toyring-fuzz-" + std::to_string(::getpid()));
+    removeFoldersOfEndedRuns(temporaryFolder());
+    root_ = temporaryFolder() / (std::string(kFolderPrefix) + std::to_string(::getpid()));
     assets_ = root_ / "assets";
     data_ = root_ / "data";
     std::filesystem::remove_all(root_);

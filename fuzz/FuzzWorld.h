@@ -15,7 +15,7 @@
 class FuzzWorld {
   public:
     // Made on first use, in a folder of this process in memory (/dev/shm) or the system's temporary folder;
-    // removed when the process ends normally.
+    // removed when the process ends normally, or by a later run when this one crashed.
     static FuzzWorld& get();
     ~FuzzWorld();
 
