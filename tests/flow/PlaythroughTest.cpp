@@ -218,6 +218,37 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
     }
 }
 
+// The grading panel always ends with exactly one grade line, and a slow finish is told so rather
+// than left blank; no line flickers in on the way. Frame by frame from the finish: the time board
+// and the grade are played by two players at once.
+TEST_F(ElephantPlaythrough, TheGradingPanelShowsOneGradeLineAfterEveryFinish) {
+    const std::string stars = "Canvas/osztalyzoPanel/Stars/";
+    const std::vector<std::string> lines = {"GradeNone", "GradeBronze", "GradeSilver", "GradeGold"};
+    struct Case {
+        int wait;  // frames between two sends: the attempt takes 2 × (wait + 36) frames of 1/64 s
+        const char* line;
+    };
+    // 1.875 s (gold), 7.375 s (silver), 12.875 s (bronze), 15.1875 s (over the bronze limit of 13 s).
+    const Case cases[] = {{24, "GradeGold"}, {200, "GradeSilver"}, {376, "GradeBronze"}, {450, "GradeNone"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        playAttempt(c.wait, 3);
+        ASSERT_FALSE(controller("TimeStart")["TimeStart"].get<bool>());
+        for (int frame = 0; frame < 120; ++frame) {
+            run("step 1");
+            for (const std::string& line : lines) {
+                if (line != c.line) {
+                    ASSERT_FALSE(run("get " + stars + line + " Object active")["active"].get<bool>())
+                        << line << " at frame " << frame;
+                }
+            }
+        }
+        EXPECT_TRUE(run("get " + stars + c.line + " Object active")["active"].get<bool>());
+        run("press Canvas/RestartButton");
+        run("step 300");
+    }
+}
+
 TEST_F(ElephantPlaythrough, ARestartRightAfterTheFinishParksTheGradingPanel) {
     // The finish comes 3 frames after the last send; the restart follows at once, while the time board
     // has only just begun to slide the panel in from its parked height.
