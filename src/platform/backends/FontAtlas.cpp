@@ -17,7 +17,9 @@ struct FontAtlas::Font {
 namespace {
 
 constexpr int kAtlasWidth = 2048;
-constexpr int kAtlasHeights[] = {1024, 2048, 4096};
+// The covered glyphs of the fonts we ship fit 768 rows; the taller pictures are for fonts with larger
+// glyphs. Each height tried costs a whole packing, so the list starts at the one that fits.
+constexpr int kAtlasHeights[] = {768, 1024, 2048, 4096};
 // Pixels between glyphs, so that the smaller mipmap levels do not bleed one glyph into the next.
 constexpr int kPadding = 4;
 
