@@ -1,5 +1,7 @@
 #include "flow/CameraRig.h"
 
+#include <initializer_list>
+
 #include "board/ContainerController.h"
 #include "data/PreferenceKeys.h"
 #include "flow/GameController.h"
@@ -25,19 +27,10 @@ void setCameraActive(const engine::Ref<engine::VirtualCamera>& camera, bool acti
 }  // namespace
 
 void CameraRig::playView() {
-    // 1. A finish presentation still running would switch cameras back on.
-    if (c_.cameraController) {
-        c_.cameraController->stop();
-    }
+    // 1. The play view alone.
+    showOnly(c_.Focamera);
 
-    // 2. The play view alone.
-    setCameraActive(c_.Focamera, true);
-    setCameraActive(c_.Secondcamera, false);
-    setCameraActive(c_.Thirdcamera, false);
-    setCameraActive(c_.MovingLeftToRightCamrea, false);
-    setCameraActive(c_.FreeLookCamera, false);
-
-    // 3. Without a focus point the cameras keep the targets they have.
+    // 2. Without a focus point the cameras keep the targets they have.
     if (engine::Object* focus = c_.SecondFocus.get()) {
         if (c_.Secondcamera) {
             c_.Secondcamera->setLookAt(focus);
@@ -47,7 +40,7 @@ void CameraRig::playView() {
         }
     }
 
-    // 4. A finished toy is shown for looking at, not for playing.
+    // 3. A finished toy is shown for looking at, not for playing.
     ContainerController* board = c_._container.get();
     if (board && c_.engine().prefs().getString(PreferenceKeys::kirakvaKey(board->MentesName)) ==
                      PreferenceKeys::kKirakva) {
@@ -57,20 +50,23 @@ void CameraRig::playView() {
 }
 
 void CameraRig::freeLookOnly() {
-    // 1. A finish presentation still running would switch cameras back on.
+    // 1. The free-look view alone.
+    showOnly(c_.FreeLookCamera);
+
+    // 2. The free-look touch control may act from now on.
+    c_.freeLook = true;
+}
+
+void CameraRig::showOnly(const engine::Ref<engine::VirtualCamera>& shown) {
+    // A finish presentation still running would switch cameras back on.
     if (c_.cameraController) {
         c_.cameraController->stop();
     }
-
-    // 2. Switched on last, the free-look camera leads even if another stayed on.
-    setCameraActive(c_.Focamera, false);
-    setCameraActive(c_.Secondcamera, false);
-    setCameraActive(c_.Thirdcamera, false);
-    setCameraActive(c_.MovingLeftToRightCamrea, false);
-    setCameraActive(c_.FreeLookCamera, true);
-
-    // 3. The free-look touch control may act from now on.
-    c_.freeLook = true;
+    // Switched in this order, the free-look camera comes on last and leads even if another stayed on.
+    for (const engine::Ref<engine::VirtualCamera>* camera :
+         {&c_.Focamera, &c_.Secondcamera, &c_.Thirdcamera, &c_.MovingLeftToRightCamrea, &c_.FreeLookCamera}) {
+        setCameraActive(*camera, camera == &shown);
+    }
 }
 
 void CameraRig::orbit() {

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "platform/core/Ref.h"
+
+namespace engine {
+class VirtualCamera;
+}
+
 class GameController;
 
 // The room's cameras and cover for the puzzle controller: the play view, the free-look view alone and
@@ -14,5 +20,8 @@ class CameraRig {
     void setCover(bool in);  // the cover comes in (true) or goes
 
   private:
+    // Stops the finish presentation and leaves `shown`, one of the controller's cameras, the only one on.
+    void showOnly(const engine::Ref<engine::VirtualCamera>& shown);
+
     GameController& c_;
 };
