@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/i18n/Localization.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/FadeGroup.h"
@@ -18,11 +19,27 @@ namespace {
 constexpr float kLeadOutStep = 5.0f;    // units per frame, deliberately tied to frames
 constexpr float kFadePerSecond = 2.0f;  // full fade in half a second
 
-// The time board's and the best-time label's lead-ins; the colour tags are the board's two colours.
-constexpr const char* kBoardTimePrefix = "<color=#9EFFF4>Time: ";
-constexpr const char* kBoardBestPrefix = "<color=#9EFFF4>Best Time: <color=#FFFA00>";
-constexpr const char* kNewBestPrefix = "Best Time: ";
-constexpr const char* kStoredBestPrefix = "Best time: ";  // as the board's start writes it
+// The time board's colours: the lead-ins in one, the best time in the other.
+constexpr const char* kBoardLeadColour = "<color=#9EFFF4>";
+constexpr const char* kBoardBestColour = "<color=#FFFA00>";
+
+// The lead-ins come from the language tables; a finish writes the best time as "Best Time", the
+// board's start as "Best time", so each form has its own text.
+constexpr const char* kAttemptKey = "time.attempt";
+constexpr const char* kNewBestKey = "time.best";
+constexpr const char* kStoredBestKey = "time.bestStored";
+
+std::string leadIn(engine::Engine& engine, const char* key) {
+    return engine.service<engine::Localization>().text(key) + ": ";
+}
+
+std::string boardTime(engine::Engine& engine, const std::string& time) {
+    return kBoardLeadColour + leadIn(engine, kAttemptKey) + time;
+}
+
+std::string boardBest(engine::Engine& engine, const std::string& time) {
+    return kBoardLeadColour + leadIn(engine, kNewBestKey) + kBoardBestColour + time;
+}
 
 }  // namespace
 
@@ -43,9 +60,9 @@ void Grading::bestTime() {
         prefs.setFloat(key, t);
         const std::string text = TimeText::chosenForm(t, t);
         c_.bestTimeNowString = text;
-        engine::setText(c_.ActualTimeOnBoard, kBoardTimePrefix + text);
-        engine::setText(c_.bestTimeOnBoard, kBoardBestPrefix + text);
-        engine::setText(c_.BestTimeText, kNewBestPrefix + text);
+        engine::setText(c_.ActualTimeOnBoard, boardTime(c_.engine(), text));
+        engine::setText(c_.bestTimeOnBoard, boardBest(c_.engine(), text));
+        engine::setText(c_.BestTimeText, leadIn(c_.engine(), kNewBestKey) + text);
     }
 
     // 2. Not faster than the best read above; a first finish passes here as well and writes the same
@@ -53,8 +70,8 @@ void Grading::bestTime() {
     if (t >= stored) {
         const float best = prefs.getFloat(key);
         c_.bestTimeNowString = TimeText::chosenForm(t, t);
-        engine::setText(c_.ActualTimeOnBoard, kBoardTimePrefix + c_.bestTimeNowString);
-        engine::setText(c_.bestTimeOnBoard, kBoardBestPrefix + TimeText::chosenForm(best, t));
+        engine::setText(c_.ActualTimeOnBoard, boardTime(c_.engine(), c_.bestTimeNowString));
+        engine::setText(c_.bestTimeOnBoard, boardBest(c_.engine(), TimeText::chosenForm(best, t)));
     }
 
     // 3. The time board comes in; without its player the times are still stored.
@@ -129,6 +146,6 @@ void Grading::showLimits(float bronze, float silver, float gold) {
 }
 
 void Grading::showStoredBest(const std::string& bestTime) {
-    engine::setText(c_.bestTimeOnBoard, kBoardBestPrefix + bestTime);
-    engine::setText(c_.BestTimeText, kStoredBestPrefix + bestTime);
+    engine::setText(c_.bestTimeOnBoard, boardBest(c_.engine(), bestTime));
+    engine::setText(c_.BestTimeText, leadIn(c_.engine(), kStoredBestKey) + bestTime);
 }

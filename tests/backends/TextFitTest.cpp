@@ -9,8 +9,13 @@
 
 #include "FontFixture.h"
 #include "app/GameComponents.h"
+#include "board/ContainerController.h"
+#include "data/PreferenceKeys.h"
+#include "flow/GameController.h"
 #include "platform/backends/TextLayout.h"
 #include "platform/core/Engine.h"
+#include "platform/i18n/Localization.h"
+#include "platform/storage/Preferences.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiScene.h"
 #include "support/TestEngine.h"
@@ -89,6 +94,45 @@ TEST(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
     ASSERT_NE(categoryName, nullptr);
     checkLabel(*categoryName, *categoryName->getComponent<engine::Label>(), "category.");
     EXPECT_GT(checked, 15 * 5);
+}
+
+// The time texts the game writes itself lead in with the current language's words, and with the
+// longest time form they still fit the time board and the best-time label in every language.
+TEST(TextFitTest, TheFinishTimesLeadInWithTheLanguagesWordsAndFit) {
+    testing_support::TestEngine engine;
+    registerGameComponents(engine->registry());
+    engine->input().setScreenSize({2732.0f, 2048.0f});
+    ASSERT_TRUE(engine->loadScene("Menu"));
+    engine.step(3);  // the menu creates the toy and its board starts
+    auto* gc = static_cast<GameController*>(engine->findComponent("GameController"));
+    ASSERT_NE(gc, nullptr);
+    ASSERT_NE(gc->_container.get(), nullptr);
+    const std::string bestKey = PreferenceKeys::bestTimeKey(gc->_container->MentesName);
+    const std::string board = "Canvas/osztalyzoPanel/TimeBoard/";
+    for (const auto& [code, table] : languageTables()) {
+        SCOPED_TRACE(code);
+        engine->service<engine::Localization>().setLanguage(code);
+        engine->prefs().setFloat(bestKey, 0.0f);  // so that this finish is a new best
+        gc->_time = 4999.995f;                    // 83 m : 19 s : 995 ms, the longest form
+        gc->TimeTable();
+        const std::pair<std::string, std::string> written[] = {
+            {board + "ActualTimeOnBoard", table.at("time.attempt")},
+            {board + "bestTimeOnBoard", table.at("time.best")},
+            {"Canvas/DetailsPanel/BestTimeText", table.at("time.best")},
+        };
+        for (const auto& [path, word] : written) {
+            engine::Object* object = engine->findByPath(path);
+            ASSERT_NE(object, nullptr) << path;
+            const auto& label = *object->getComponent<engine::Label>();
+            std::string plain;
+            for (const engine::TextRun& run : label.runs()) {
+                plain += run.text;
+            }
+            EXPECT_EQ(plain.rfind(word + ": ", 0), 0u) << path << ": " << plain;
+            EXPECT_NE(plain.find("ms"), std::string::npos) << path << ": " << plain;
+            EXPECT_EQ(misfit(label, label.text(), engine::UiScene::frameOf(*object)->size), "") << path;
+        }
+    }
 }
 
 }  // namespace
