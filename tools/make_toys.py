@@ -21,8 +21,8 @@ ASSETS = Path("assets")
 DEFAULTS = {
     "highlight": ["materials/highlight.json"],
     "highlightDetail": "materials/highlight_detail.json",
-    "startColor": "#6FD3FF40",
-    "endColor": "#FFFFFFB0",
+    "startColor": "#2F5BFF90",
+    "endColor": "#FF6A00D8",
     "ColorSpeed": 0.8,
     "lokesSpeed": 400,
     "Foktavolsag": 30,
