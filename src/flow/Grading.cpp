@@ -7,7 +7,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/i18n/Localization.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/FadeGroup.h"
@@ -29,16 +28,21 @@ constexpr const char* kAttemptKey = "time.attempt";
 constexpr const char* kNewBestKey = "time.best";
 constexpr const char* kStoredBestKey = "time.bestStored";
 
-std::string leadIn(engine::Engine& engine, const char* key) {
-    return engine.service<engine::Localization>().text(key) + ": ";
+// Each time is written after its lead-in word, which stays bound to the language tables so that the
+// board and the records follow a change of language made after the finish.
+void writeTime(const engine::Ref<engine::Label>& label, const char* key, const std::string& time,
+               const char* colour = "") {
+    if (engine::Label* l = label.get()) {
+        l->setKeyedText(colour, key, ": " + time);
+    }
 }
 
-std::string boardTime(engine::Engine& engine, const std::string& time) {
-    return kBoardLeadColour + leadIn(engine, kAttemptKey) + time;
+void writeBoardTime(const engine::Ref<engine::Label>& label, const std::string& time) {
+    writeTime(label, kAttemptKey, time, kBoardLeadColour);
 }
 
-std::string boardBest(engine::Engine& engine, const std::string& time) {
-    return kBoardLeadColour + leadIn(engine, kNewBestKey) + kBoardBestColour + time;
+void writeBoardBest(const engine::Ref<engine::Label>& label, const std::string& time) {
+    writeTime(label, kNewBestKey, kBoardBestColour + time, kBoardLeadColour);
 }
 
 }  // namespace
@@ -60,9 +64,9 @@ void Grading::bestTime() {
         prefs.setFloat(key, t);
         const std::string text = TimeText::chosenForm(t, t);
         c_.bestTimeNowString = text;
-        engine::setText(c_.ActualTimeOnBoard, boardTime(c_.engine(), text));
-        engine::setText(c_.bestTimeOnBoard, boardBest(c_.engine(), text));
-        engine::setText(c_.BestTimeText, leadIn(c_.engine(), kNewBestKey) + text);
+        writeBoardTime(c_.ActualTimeOnBoard, text);
+        writeBoardBest(c_.bestTimeOnBoard, text);
+        writeTime(c_.BestTimeText, kNewBestKey, text);
     }
 
     // 2. Not faster than the best read above; a first finish passes here as well and writes the same
@@ -70,8 +74,8 @@ void Grading::bestTime() {
     if (t >= stored) {
         const float best = prefs.getFloat(key);
         c_.bestTimeNowString = TimeText::chosenForm(t, t);
-        engine::setText(c_.ActualTimeOnBoard, boardTime(c_.engine(), c_.bestTimeNowString));
-        engine::setText(c_.bestTimeOnBoard, boardBest(c_.engine(), TimeText::chosenForm(best, t)));
+        writeBoardTime(c_.ActualTimeOnBoard, c_.bestTimeNowString);
+        writeBoardBest(c_.bestTimeOnBoard, TimeText::chosenForm(best, t));
     }
 
     // 3. The time board comes in; without its player the times are still stored.
@@ -146,6 +150,6 @@ void Grading::showLimits(float bronze, float silver, float gold) {
 }
 
 void Grading::showStoredBest(const std::string& bestTime) {
-    engine::setText(c_.bestTimeOnBoard, boardBest(c_.engine(), bestTime));
-    engine::setText(c_.BestTimeText, leadIn(c_.engine(), kStoredBestKey) + bestTime);
+    writeBoardBest(c_.bestTimeOnBoard, bestTime);
+    writeTime(c_.BestTimeText, kStoredBestKey, bestTime);
 }

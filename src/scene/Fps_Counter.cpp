@@ -6,6 +6,12 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/Preferences.h"
 
+namespace {
+
+constexpr const char* kFpsKey = "hud.fps";
+
+}  // namespace
+
 const engine::FieldTable& Fps_Counter::fields() {
     static const engine::FieldTable table = engine::FieldTable::of<Fps_Counter>()
                                                 .add("display_Text", &Fps_Counter::display_Text)
@@ -47,7 +53,8 @@ void Fps_Counter::update() {
     // Periods follow on from each other rather than from now, so after a stall the count catches up
     // over a few frames instead of skipping the lost time.
     m_FpsNextPeriod += fpsMeasurePeriod;
+    // The word before the count is the language's, and follows a change of language.
     if (display_Text) {
-        display_Text->setText("Fps: " + std::to_string(m_CurrentFps));
+        display_Text->setKeyedText("", kFpsKey, ": " + std::to_string(m_CurrentFps));
     }
 }

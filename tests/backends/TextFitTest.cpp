@@ -135,4 +135,19 @@ TEST(TextFitTest, TheFinishTimesLeadInWithTheLanguagesWordsAndFit) {
     }
 }
 
+// The frame counter writes its count after the language's word; with three digits it still fits.
+TEST(TextFitTest, TheFrameCountFitsInEveryLanguage) {
+    testing_support::TestEngine engine;
+    registerGameComponents(engine->registry());
+    engine->input().setScreenSize({2732.0f, 2048.0f});
+    ASSERT_TRUE(engine->loadScene("Menu"));
+    engine::Object* counter = engine->findByPath("FpsCanvas/FpsCounter");
+    ASSERT_NE(counter, nullptr);
+    const auto& label = *counter->getComponent<engine::Label>();
+    for (const auto& [code, table] : languageTables()) {
+        EXPECT_EQ(misfit(label, table.at("hud.fps") + ": 999", engine::UiScene::frameOf(*counter)->size), "")
+            << code;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FlowRoom.h"
+#include "platform/i18n/Localization.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/FadeGroup.h"
@@ -92,6 +93,37 @@ TEST(BestTime, TheBoardWritesTheStoredBestWithASmallT) {
         EXPECT_EQ(gc.ketCsillagText->text(), "6 s");
         EXPECT_EQ(gc.haromCsillagText->text(), "4 s");
     }
+}
+
+// The times written at a finish, and the stored best the board starts with, keep their lead-in words
+// bound to the language: a language chosen afterwards rewrites them, the times stay as they were.
+TEST(BestTime, TheWrittenTimesFollowALanguageChosenAfterwards) {
+    FlowRoom room;
+    room.engine().prefs().setFloat("tinybestTime", 45.5f);
+    room.open("tiny", false);
+    GameController& gc = room.controller();
+    auto& language = room.engine().service<engine::Localization>();
+    EXPECT_EQ(gc.BestTimeText->text(), "Best time: 45.500 s");
+    language.setLanguage("de");
+    EXPECT_EQ(gc.BestTimeText->text(), "Bisher beste Zeit: 45.500 s");
+    EXPECT_EQ(gc.bestTimeOnBoard->text(), "<color=#9EFFF4>Bestzeit: <color=#FFFA00>45.500 s");
+
+    language.setLanguage("en");
+    gc._time = 30.25f;  // a new best
+    gc.TimeTable();
+    ASSERT_EQ(gc.BestTimeText->text(), "Best Time: 30.250 s");
+    language.setLanguage("de");
+    EXPECT_EQ(gc.ActualTimeOnBoard->text(), "<color=#9EFFF4>Zeit: 30.250 s");
+    EXPECT_EQ(gc.bestTimeOnBoard->text(), "<color=#9EFFF4>Bestzeit: <color=#FFFA00>30.250 s");
+    EXPECT_EQ(gc.BestTimeText->text(), "Bestzeit: 30.250 s");
+    language.setLanguage("en");
+    EXPECT_EQ(gc.ActualTimeOnBoard->text(), kTimePrefix + "30.250 s");
+    EXPECT_EQ(gc.bestTimeOnBoard->text(), kBestPrefix + "30.250 s");
+
+    // A plain text written later lets go of the language again.
+    gc.BestTimeText->setText("written");
+    language.setLanguage("de");
+    EXPECT_EQ(gc.BestTimeText->text(), "written");
 }
 
 TEST(Grading, LimitsAreInclusiveTestedBestFirstAndAStoredGradeIsNeverLowered) {

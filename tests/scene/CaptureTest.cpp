@@ -7,6 +7,7 @@
 #include "SceneFixture.h"
 #include "platform/encoding/Base64.h"
 #include "platform/encoding/Picture.h"
+#include "platform/i18n/Localization.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/Label.h"
@@ -221,6 +222,18 @@ TEST(Fps_Counter, ShowsFramesPerHalfSecondPeriodAndAsksForSixty) {
     EXPECT_EQ(c.label->text(), "Fps: 60");
     c.step(1, kFrame);  // 29 frames counted
     EXPECT_EQ(c.label->text(), "Fps: 58");
+}
+
+// The word before the count is the player's language, and a language chosen later shows at once,
+// before the next period ends.
+TEST(Fps_Counter, TheWordBeforeTheCountFollowsTheLanguage) {
+    Counter c;
+    auto& language = c.engine().service<engine::Localization>();
+    language.setLanguage("de");
+    c.step(30, kFrame);
+    EXPECT_EQ(c.label->text(), "Bilder/s: 60");
+    language.setLanguage("hu");
+    EXPECT_EQ(c.label->text(), "Kép/mp: 60");
 }
 
 TEST(Fps_Counter, AfterAPausePeriodsCatchUpOneFrameAtATime) {

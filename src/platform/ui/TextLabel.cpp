@@ -51,12 +51,25 @@ const std::string& TextLabel::text() const {
     if (key.empty()) {
         return text_;
     }
-    return engine().service<Localization>().text(key);
+    const std::string& word = engine().service<Localization>().text(key);
+    if (before_.empty() && after_.empty()) {
+        return word;
+    }
+    shown_ = before_ + word + after_;
+    return shown_;
 }
 
 void TextLabel::setText(std::string text) {
     key.clear();
+    before_.clear();
+    after_.clear();
     text_ = std::move(text);
+}
+
+void TextLabel::setKeyedText(std::string before, std::string textKey, std::string after) {
+    key = std::move(textKey);
+    before_ = std::move(before);
+    after_ = std::move(after);
 }
 
 }  // namespace engine

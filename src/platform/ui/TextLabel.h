@@ -32,6 +32,10 @@ class TextLabel : public Component {
     // Shows `text` from now on. A label bound to a key lets go of the key: what the game writes is what
     // the player sees.
     void setText(std::string text);
+    // Shows `before`, the current language's text for `textKey`, then `after`: a text the game writes
+    // around a word of the language tables, such as a time after its lead-in, follows a change of
+    // language as an authored key does.
+    void setKeyedText(std::string before, std::string textKey, std::string after);
 
     // The shown text in coloured runs, for drawing.
     std::vector<TextRun> runs() const { return RichText::parse(text(), color); }
@@ -47,6 +51,10 @@ class TextLabel : public Component {
 
   private:
     std::string text_;
+    // Written around the key's text by setKeyedText; empty for a label bound to a key as authored.
+    std::string before_;
+    std::string after_;
+    mutable std::string shown_;  // the keyed text with its surroundings, as last read
 };
 
 }  // namespace engine
