@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Label3D.h"
+#include "platform/ui/PortraitRect.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/VerticalLayout.h"
@@ -36,6 +37,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<AudioSource>();
     registry.add<Canvas>();
     registry.add<UiRect>();
+    registry.add<PortraitRect>();
     registry.add<Label>();
     registry.add<Label3D>();
     registry.add<Image>();

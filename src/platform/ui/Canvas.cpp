@@ -17,7 +17,8 @@ float Canvas::scaleFactor(glm::vec2 screenSize) {
     if (!(screenSize.x > 0.0f && screenSize.y > 0.0f)) {
         return 0.0f;
     }
-    return std::min(screenSize.x / kReferenceSize.x, screenSize.y / kReferenceSize.y);
+    const glm::vec2 reference = portrait(screenSize) ? kPortraitReferenceSize : kReferenceSize;
+    return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
 }
 
 glm::vec2 Canvas::size(glm::vec2 screenSize) {

@@ -11,16 +11,23 @@ namespace engine {
 // canvas that is switched off (the component disabled) hides everything under it and takes no taps. Canvases
 // with a higher sort order are drawn over the others; equal ones in scene order, the later on top.
 //
-// Layout is done on the reference screen and scaled to the real one, by the one factor that keeps the
+// Layout is done on a reference screen and scaled to the real one, by the one factor that keeps the
 // whole reference visible: on a screen of another shape the canvas is larger than the reference in the
 // other direction, so elements anchored to an edge stay at that edge and the rest keep their proportions.
+// A screen taller than wide has its own, upright reference: as tall as the landscape one is wide and
+// narrower than the landscape one is tall, so a phone held upright shows the interface larger than
+// held sideways, where fitting the landscape width would shrink it to a third. Elements that must sit
+// elsewhere on such a screen say so with a PortraitRect.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
   public:
     static constexpr glm::vec2 kReferenceSize{2732.0f, 2048.0f};
+    static constexpr glm::vec2 kPortraitReferenceSize{1536.0f, 2732.0f};
 
     static const FieldTable& fields();
 
+    // Taller than wide: laid out on the upright reference, with the elements' PortraitRects.
+    static bool portrait(glm::vec2 screenSize) { return screenSize.y > screenSize.x; }
     // Screen pixels per reference unit; 0 for a screen without area (a minimised window).
     static float scaleFactor(glm::vec2 screenSize);
     // The canvas's size in reference units on that screen.

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
+#include "platform/ui/PortraitRect.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/VerticalLayout.h"
 
@@ -158,6 +159,10 @@ UiFrame place(const Object& parent, const UiFrame& parentFrame, const Object& ch
     const auto* rect = child.getComponent<UiRect>();
     RectLayout layout = rect ? rect->layout() : kStretch;
     glm::vec2 position(child.transform().localPosition());
+    if (const PortraitRect* upright = PortraitRect::active(child)) {
+        layout = upright->layout();
+        position += upright->offset;
+    }
     const float scale = child.transform().localScale();
     if (const VerticalLayout* ownList = listOf(child)) {
         // A list is as high as its entries need, whatever its anchors would stretch it to.

@@ -1,6 +1,7 @@
 #include "platform/ui/VerticalLayout.h"
 
 #include "platform/core/Object.h"
+#include "platform/ui/PortraitRect.h"
 #include "platform/ui/UiRect.h"
 
 namespace engine {
@@ -49,6 +50,9 @@ float VerticalLayout::offsetOf(const Object& child) const {
 float VerticalLayout::ownHeight(const Object& element) {
     if (const auto* list = element.getComponent<VerticalLayout>(); list && list->enabled()) {
         return list->contentHeight();
+    }
+    if (const PortraitRect* upright = PortraitRect::active(element)) {
+        return upright->size.y;
     }
     const auto* rect = element.getComponent<UiRect>();
     return rect ? rect->size.y : 0.0f;

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PortraitRect.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiScene.h"
 #include "platform/ui/VerticalLayout.h"
@@ -28,9 +29,14 @@ TEST(UiCanvasTest, TheWholeReferenceStaysVisibleOnAnyScreen) {
         float scale;
         glm::vec2 canvas;
     } cases[] = {
-        {{2732, 2048}, 1.0f, {2732, 2048}}, {{1366, 1024}, 0.5f, {2732, 2048}},
+        {{2732, 2048}, 1.0f, {2732, 2048}},
+        {{1366, 1024}, 0.5f, {2732, 2048}},
         {{2048, 1024}, 0.5f, {4096, 2048}},  // wider: the canvas grows sideways
-        {{1366, 2048}, 0.5f, {2732, 4096}},  // taller: it grows upwards
+        {{1366, 1366}, 0.5f, {2732, 2732}},  // square still counts as landscape: it grows upwards
+        // Taller than wide: the upright reference, 1536 × 2732.
+        {{768, 1366}, 0.5f, {1536, 2732}},
+        {{768, 2732}, 0.5f, {1536, 5464}},   // taller: it grows upwards
+        {{1000, 1366}, 0.5f, {2000, 2732}},  // wider than the upright reference: sideways
         {{0, 1024}, 0.0f, {0, 0}},           // a minimised window shows no UI
         {{-5, 100}, 0.0f, {0, 0}},
     };
@@ -38,6 +44,19 @@ TEST(UiCanvasTest, TheWholeReferenceStaysVisibleOnAnyScreen) {
         EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
         EXPECT_EQ(engine::Canvas::size(c.screen), c.canvas) << c.screen.x << "x" << c.screen.y;
     }
+}
+
+TEST(UiCanvasTest, AScreenHeldUprightShowsTheInterfaceAtLeastAsLargeAsHeldSideways) {
+    // Phones from 16:9 to 21:9, tablets from 4:3 to 16:10, and a window just off square.
+    const glm::vec2 sideways[] = {{900, 480},  {1950, 900},  {2400, 1080},
+                                  {1024, 768}, {2560, 1600}, {1001, 1000}};
+    for (const glm::vec2 screen : sideways) {
+        const glm::vec2 upright(screen.y, screen.x);
+        EXPECT_GE(engine::Canvas::scaleFactor(upright), engine::Canvas::scaleFactor(screen))
+            << screen.x << "x" << screen.y;
+    }
+    // Turning the phone from sideways to upright changes nothing at the square, so no size jumps there.
+    EXPECT_NEAR(engine::Canvas::scaleFactor({1000, 1001}), engine::Canvas::scaleFactor({1001, 1000}), 1e-3f);
 }
 
 // A menu panel in the top right corner with a stretched button and a scaled badge, on screens of two
@@ -74,9 +93,9 @@ TEST_F(UiLayoutTest, ElementsFollowTheirAnchorsPivotsAndScales) {
         {{2048, 1024}, "Menu/Panel/OK/Text", {{1623, 719}, {350, 100}}},
         {{2048, 1024}, "Menu/Panel/Badge", {{1748, 799}, {100, 100}}},
         {{2048, 1024}, "Menu/Panel/Badge/Dot", {{1838, 889}, {10, 10}}},
-        // 1366 × 2048: 2732 × 4096 units; the panel keeps to the top right corner.
-        {{1366, 2048}, "Menu/Panel", {{916, 1723}, {400, 300}}},
-        {{1366, 2048}, "Menu/Panel/OK", {{941, 1743}, {350, 100}}},
+        // 768 × 2732, upright: 1536 × 5464 units; the panel keeps to the top right corner.
+        {{768, 2732}, "Menu/Panel", {{318, 2407}, {400, 300}}},
+        {{768, 2732}, "Menu/Panel/OK", {{343, 2427}, {350, 100}}},
     };
     for (const auto& c : cases) {
         engine_->input().setScreenSize(c.screen);
@@ -93,6 +112,55 @@ TEST_F(UiLayoutTest, MovingTheTransformMovesThePanelAndScaleZeroKeepsChildrenFin
     panel.transform().setLocalScale(0.0f);
     // The panel shrinks into its pivot, its top right corner, and so does everything in it.
     EXPECT_EQ(rectOf("Menu/Panel/Badge/Dot"), (Rect{{1998, 524}, {0, 0}}));
+}
+
+// The panel of the fixture takes the bottom of an upright screen instead of its top right corner.
+TEST_F(UiLayoutTest, APortraitRectPlacesAnElementOnUprightScreensOnly) {
+    engine::Object& panel = *engine_->findByPath("Menu/Panel");
+    auto& upright = panel.addComponent<engine::PortraitRect>();
+    upright.anchorMin = {0, 0};
+    upright.anchorMax = {1, 0};
+    upright.pivot = {0.5f, 0};
+    upright.size = {-100, 600};
+    upright.offset = {100, 50};  // cancels the landscape position (-100, -50)
+
+    // Sideways it changes nothing.
+    engine_->input().setScreenSize({2048, 1024});
+    EXPECT_EQ(rectOf("Menu/Panel"), (Rect{{1598, 699}, {400, 300}}));
+
+    // 768 × 1366: 1536 × 2732 units at half a pixel. The panel spans the width less 100 units; what is
+    // inside it follows its new size.
+    engine_->input().setScreenSize({768, 1366});
+    EXPECT_EQ(rectOf("Menu/Panel"), (Rect{{25, 0}, {718, 300}}));
+    EXPECT_EQ(rectOf("Menu/Panel/OK"), (Rect{{50, 20}, {668, 100}}));
+
+    // A timeline that slides the panel down by 1000 units slides it in the upright layout too.
+    panel.transform().setLocalPosition({-100, -1050, 0});
+    EXPECT_EQ(rectOf("Menu/Panel"), (Rect{{25, -500}, {718, 300}}));
+    panel.transform().setLocalPosition({-100, -50, 0});
+
+    // Switched off, the landscape rect counts on the upright screen as well.
+    upright.setEnabled(false);
+    EXPECT_EQ(rectOf("Menu/Panel"), (Rect{{318, 1041}, {400, 300}}));
+}
+
+TEST_F(UiLayoutTest, AListStacksAnEntryByItsPortraitHeightOnUprightScreens) {
+    engine::Object& list = element(*engine_->findByPath("Menu"), "List", {0, 1}, {600, 0}, {0, 0}, {0, 1});
+    list.addComponent<engine::VerticalLayout>();
+    element(list, "a", {0.5f, 0}, {500, 100});
+    element(list, "b", {0.5f, 0}, {500, 100});
+    auto& tall = engine_->findByPath("Menu/List/a")->addComponent<engine::PortraitRect>();
+    tall.anchorMin = tall.anchorMax = {0.5f, 0};
+    tall.size = {500, 300};
+
+    engine_->input().setScreenSize({2732, 2048});
+    EXPECT_EQ(rectOf("Menu/List/b"), (Rect{{50, 2048 - 200}, {500, 100}}));
+    EXPECT_EQ(rectOf("Menu/List")->size.y, 200.0f);
+
+    engine_->input().setScreenSize({1536, 2732});  // the upright reference: units are pixels
+    EXPECT_EQ(rectOf("Menu/List/a"), (Rect{{50, 2732 - 300}, {500, 300}}));
+    EXPECT_EQ(rectOf("Menu/List/b"), (Rect{{50, 2732 - 400}, {500, 100}}));
+    EXPECT_EQ(rectOf("Menu/List")->size.y, 400.0f);
 }
 
 TEST_F(UiLayoutTest, ObjectsOutsideACanvasHaveNoRect) {
