@@ -152,6 +152,54 @@ TEST_F(DrawingTest, A3DLabelReadsLeftToRightAndHidesBehindSurfaces) {
     EXPECT_EQ(meanX(capture(), {255, 0, 0}).first, 0);
 }
 
+// A 3D label's plate is as wide as its text and a margin, so a short name gets a short plate; the
+// text shows on it, and behind a surface the plate hides like the text.
+TEST_F(DrawingTest, A3DLabelsPlateFitsItsTextAndTheTextShowsOnIt) {
+    Object& sign = game().createObject("Sign");
+    sign.transform().setPosition({0.0f, 0.0f, 10.0f});
+    auto& label = sign.addComponent<engine::Label3D>();
+    label.fontSize = 1.0f;
+    label.color = {1, 1, 1, 1};
+    label.plateColor = {0, 0, 1, 1};
+    label.plateMargin = 0.25f;
+    // The plate's extent on the screen, and whether the white text stands inside it.
+    struct Seen {
+        int left = -1, right = -1, whites = 0;
+    };
+    auto look = [&](const char* text) {
+        label.setText(text);
+        frames(1);
+        const engine::Picture p = capture();
+        Seen seen;
+        for (int x = 0; x < p.width; ++x) {
+            for (int y = 0; y < p.height; ++y) {
+                const glm::ivec3 c = pixel(p, {x, y});
+                if (near(c, {0, 0, 255}, 2)) {
+                    seen.left = seen.left < 0 ? x : seen.left;
+                    seen.right = x;
+                } else if (near(c, {255, 255, 255}, 30)) {
+                    ++seen.whites;
+                }
+            }
+        }
+        return seen;
+    };
+    const Seen shortName = look("Car");
+    const Seen longName = look("Lighthouse keeper");
+    ASSERT_GE(shortName.left, 0);
+    EXPECT_GT(shortName.whites, 20);
+    EXPECT_GT(longName.right - longName.left, 3 * (shortName.right - shortName.left));
+    // Centred as the text is: both plates stand about the label's place.
+    EXPECT_NEAR((shortName.left + shortName.right) / 2.0, kCentre.x, 3.0);
+    EXPECT_NEAR((longName.left + longName.right) / 2.0, kCentre.x, 3.0);
+
+    label.plateColor = {0, 0, 1, 0};
+    EXPECT_LT(look("Car").left, 0);
+    label.plateColor = {0, 0, 1, 1};
+    panel("Wall", 5, {1, 0, 0, 1});
+    EXPECT_LT(look("Car").left, 0);
+}
+
 TEST_F(DrawingTest, UiImagesAreTintedFadedAndCutToTheirScrollView) {
     engine::Object& canvas = game().createObject("Canvas");
     canvas.addComponent<engine::Canvas>();

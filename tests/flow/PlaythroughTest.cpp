@@ -192,8 +192,8 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
     run("step 3");
     EXPECT_EQ(labelText("Canvas/DetailsPanel/BestTimeText"), "Best time: 01.875 s");
     EXPECT_EQ(run("get MainCamera Camera activeVirtualCamera")["activeVirtualCamera"], "Cameras/Focamera");
-    // The new attempt leads the grading panel out of view: (1000 + 300) / 5 frames, fading as it goes.
-    run("step 300");
+    // The new attempt leads the grading panel out of view: (1000 + 1000) / 5 frames, fading as it goes.
+    run("step 400");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
               Json({560.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
@@ -256,11 +256,11 @@ TEST_F(ElephantPlaythrough, ARestartRightAfterTheFinishParksTheGradingPanel) {
     ASSERT_FALSE(controller("TimeStart")["TimeStart"].get<bool>());
     ASSERT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "playing");
     run("press Canvas/RestartButton");
-    run("step 300");
+    run("step 400");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "stopped");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel/Stars TimelinePlayer state")["state"], "stopped");
-    EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
-              Json({560.0, 1000.0, 0.0}));
+    // Stopped where the board's slide had taken it across, then led straight up out of view.
+    EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"][1], 1000.0);
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 }
 
@@ -315,7 +315,7 @@ TEST_F(ElephantPlaythrough, ASwitchOfToyRightAfterTheFinishParksTheGradingPanel)
     playAttempt(24, 3);
     ASSERT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "playing");
     run("call KnotMenu KnotMenuControl LoadCsomo duck");
-    run("step 300");
+    run("step 400");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel TimelinePlayer state")["state"], "stopped");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"][1], 1000.0);
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);

@@ -1,5 +1,7 @@
 #include "platform/backends/SceneDrawer.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -328,6 +330,21 @@ void SceneDrawer::drawItem(const DrawList::Item& item, GpuResources& gpu, Bound&
     gl().DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
+// Added before the glyphs, so that the text, drawn later at the same depth, shows on it.
+void SceneDrawer::addPlate(const Label3D& label, const TextBlock& block, const glm::mat4& model,
+                           GpuResources& gpu, QuadBatch& quads) {
+    const glm::vec2 margin(std::max(0.0f, label.plateMargin));
+    const glm::vec2 low = block.bounds.min - margin;
+    const glm::vec2 high = block.bounds.max() + margin;
+    const glm::vec2 corners[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
+    std::array<QuadBatch::Vertex, 4> v;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const glm::vec4 at = model * glm::vec4(corners[i], 0.0f, 1.0f);
+        v[i] = {glm::vec3(at), {0.0f, 0.0f}, label.plateColor};
+    }
+    quads.add(gpu.texture(nullptr), gpu.plainSampler(), v);
+}
+
 void SceneDrawer::drawLabels(Engine& engine, const glm::mat4& viewProjection, GpuResources& gpu,
                              QuadBatch& quads, const std::shared_ptr<const FontAtlas>& font) {
     if (!font) {
@@ -343,6 +360,9 @@ void SceneDrawer::drawLabels(Engine& engine, const glm::mat4& viewProjection, Gp
             const TextBlock block =
                 TextLayout::layout(*font, label->runs(), label->fontSize, Rect{}, label->alignment);
             const glm::mat4 model = object.transform().localToWorld();
+            if (label->plateColor.w > 0.0f && !block.glyphs.empty()) {
+                addPlate(*label, block, model, gpu, quads);
+            }
             for (const PlacedGlyph& g : block.glyphs) {
                 std::array<QuadBatch::Vertex, 4> v;
                 const auto corners = TextLayout::corners(g, block, label->gradient());

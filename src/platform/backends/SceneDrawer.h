@@ -14,7 +14,9 @@ class Engine;
 class FontAtlas;
 class GlProgram;
 class GpuResources;
+class Label3D;
 class QuadBatch;
+struct TextBlock;
 
 // Draws the 3D scene as the camera sees it, in the draw list's order: lit opaque surfaces, the
 // see-through ones blended back to front, the 3D labels, then the "2DElem" layer in front of all of
@@ -55,6 +57,8 @@ class SceneDrawer {
     void drawItem(const DrawList::Item& item, GpuResources& gpu, Bound& bound);
     void drawLabels(Engine& engine, const glm::mat4& viewProjection, GpuResources& gpu, QuadBatch& quads,
                     const std::shared_ptr<const FontAtlas>& font);
+    static void addPlate(const Label3D& label, const TextBlock& block, const glm::mat4& model,
+                         GpuResources& gpu, QuadBatch& quads);
 
     // Each also without a picture to read, which a software renderer would sample for every pixel.
     Shading perPixel_;
