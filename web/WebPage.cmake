@@ -8,7 +8,7 @@ target_link_options(toyring PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sMINIFY_HTML=0
-  -sEXPORTED_FUNCTIONS=_main,_toyring_query
+  -sEXPORTED_FUNCTIONS=_main,_toyring_query,_toyring_file_chosen
   -sEXPORTED_RUNTIME_METHODS=ccall
   # Settings whose names start with "$", which no shell must read: SDL's sound calls back into the
   # game through dynCall, which the compiler leaves out unless asked.

@@ -72,7 +72,8 @@ int Game::transferProgress(const engine::Backend& backend, const CommandLine& li
     DataManager& manager = engine.createObject("DataManager").addComponent<DataManager>();
     std::string message;
     const bool done = line.exportFile ? ProgressFile::exportTo(engine, manager, *line.exportFile, message)
-                                      : ProgressFile::importFrom(engine, manager, *line.importFile, message);
+                                      : ProgressFile::importFrom(engine, manager, *line.importFile,
+                                                                 message) == ProgressFile::Imported::Stored;
     std::fprintf(done ? stdout : stderr, "toyring: %s\n", message.c_str());
     engine.shutdown();
     return done ? 0 : 1;

@@ -252,25 +252,30 @@ void ProgressFile::merge(engine::Engine& engine, DataManager& manager, const Jso
     manager.Save();
 }
 
-bool ProgressFile::importFrom(engine::Engine& engine, DataManager& manager, const std::filesystem::path& file,
-                              std::string& message) {
-    const std::optional<std::string> text = engine.files().readText(file);
+ProgressFile::Imported ProgressFile::importFrom(engine::Engine& engine, DataManager& manager,
+                                                const std::filesystem::path& file, std::string& message) {
+    return importText(engine, manager, engine.files().readText(file), file.string(), message);
+}
+
+ProgressFile::Imported ProgressFile::importText(engine::Engine& engine, DataManager& manager,
+                                                const std::optional<std::string>& text,
+                                                const std::string& source, std::string& message) {
     if (!text) {
-        message = "cannot read the progress file " + file.string() + "; nothing changed";
-        return false;
+        message = "cannot read the progress file " + source + "; nothing changed";
+        return Imported::Refused;
     }
     std::string error;
     const Json body = checkedContent(*text, error);
     if (body.is_null()) {
-        message = "refused the progress file " + file.string() + ": " + error + "; nothing changed";
-        return false;
+        message = "refused the progress file " + source + ": " + error + "; nothing changed";
+        return Imported::Refused;
     }
     manager.Load();
     merge(engine, manager, body, engine::sha256Hex(body.dump()));
     if (!engine.prefs().flush()) {
-        message = "imported " + file.string() + ", but the preferences could not be written";
-        return false;
+        message = "imported " + source + ", but the preferences could not be written";
+        return Imported::Unstored;
     }
-    message = "progress merged from " + file.string();
-    return true;
+    message = "progress merged from " + source;
+    return Imported::Stored;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -27,11 +28,19 @@ class ProgressFile {
     static constexpr const char* kFormat = "toyring-progress";
     static constexpr int kVersion = 1;
 
-    // Both report what they did, or why they did nothing, in `message`.
+    // What an import did. Unstored: merged into the running game, but the preference store could not
+    // be written; it is tried again with the next change.
+    enum class Imported { Stored, Refused, Unstored };
+
+    // Each reports what it did, or why it did nothing, in `message`.
     static bool exportTo(engine::Engine& engine, DataManager& manager, const std::filesystem::path& file,
                          std::string& message);
-    static bool importFrom(engine::Engine& engine, DataManager& manager, const std::filesystem::path& file,
-                           std::string& message);
+    static Imported importFrom(engine::Engine& engine, DataManager& manager,
+                               const std::filesystem::path& file, std::string& message);
+    // Imports a file's text, none when it could not be read; `source` names the file in the message.
+    static Imported importText(engine::Engine& engine, DataManager& manager,
+                               const std::optional<std::string>& text, const std::string& source,
+                               std::string& message);
 
     // The file's content as exported from the store and the live record.
     static nlohmann::json content(engine::Engine& engine, const DataManager& manager);

@@ -5,17 +5,19 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/system/PlayerFiles.h"
 
 namespace engine {
-class Engine;
 class Label;
 }  // namespace engine
 
 class DataManager;
 
-// The menu's way to carry progress to another device on the desktop: one file in the player's data
-// folder, written by ExportProgress and merged in by ImportProgress, with what happened (and where the
-// file is) in the message label, in the current language.
+// The menu's way to carry progress to another device: ExportProgress writes one file in the player's
+// data folder and hands it to the player, ImportProgress asks the player for such a file and merges it
+// in. Where the player reaches the data folder (the desktop) the file stays there, named in the
+// message; a browser downloads it and uploads the player's choice. The message label tells what
+// happened, in the current language.
 class ProgressPanel : public engine::Component {
     ENGINE_COMPONENT(ProgressPanel)
   public:
@@ -23,6 +25,8 @@ class ProgressPanel : public engine::Component {
 
     // The file both buttons use, in the data folder.
     static constexpr const char* kFileName = "progress.json";
+    // The name it is offered under where the player downloads it, which says whose progress it is.
+    static constexpr const char* kOfferedName = "toyring-progress.json";
 
     void ExportProgress();
     void ImportProgress();
@@ -30,8 +34,9 @@ class ProgressPanel : public engine::Component {
     engine::Ref<engine::Label> message;
 
   private:
-    // Both buttons' one step: run `move` on the file, log its detail and show what happened.
-    using Transfer = bool (*)(engine::Engine&, DataManager&, const std::filesystem::path&, std::string&);
-    void transfer(Transfer move, const char* doneKey, const char* failedKey);
-    void show(const char* key, const std::string& detail);
+    DataManager* dataManager();
+    std::filesystem::path keptFile() const;
+    void merge(const engine::PlayerFiles::Handed& handed);
+    void report(bool done, const std::string& detail);
+    void show(const char* key, const std::string& place);
 };

@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "data/DataManager.h"
 #include "platform/encoding/Sha256.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 #include "support/TestEngine.h"
 
 using testing_support::TempDir;
 using testing_support::TestEngine;
 using Json = nlohmann::json;
+using Imported = ProgressFile::Imported;
 
 namespace {
 
@@ -41,7 +44,7 @@ struct Device {
         std::string message;
         return ProgressFile::exportTo(*engine, *manager, file, message);
     }
-    bool importFrom(const std::filesystem::path& file, std::string& message) {
+    ProgressFile::Imported importFrom(const std::filesystem::path& file, std::string& message) {
         return ProgressFile::importFrom(*engine, *manager, file, message);
     }
 };
@@ -100,13 +103,30 @@ TEST(ProgressFile, AnExportImportedIntoAFreshFolderGivesTheSameRecords) {
 
     Device to;
     std::string message;
-    ASSERT_TRUE(to.importFrom(files / "progress.json", message)) << message;
+    ASSERT_EQ(to.importFrom(files / "progress.json", message), Imported::Stored) << message;
     Json expected = from.progress();
     expected.erase("toys");
     EXPECT_EQ(to.progress(), expected);
     // The save file is written with its digest, so the next start is a later start that loads it.
     EXPECT_EQ(to.reloadedRecord(), from.reloadedRecord());
     EXPECT_TRUE(to.engine->log().take().back().text.starts_with("Valid Hash"));
+}
+
+TEST(ProgressFile, AMergeTheStoreCannotWriteIsToldApartFromARefusal) {
+    Device from;
+    fillProgress(from);
+    const TempDir files;
+    ASSERT_TRUE(from.exportTo(files / "progress.json"));
+
+    Device to;
+    to.engine->files().setWriteFault(
+        [](const std::filesystem::path& target) { return target.filename() == "prefs.json" ? ENOSPC : 0; });
+    std::string message;
+    EXPECT_EQ(to.importFrom(files / "progress.json", message), Imported::Unstored);
+    EXPECT_NE(message.find("the preferences could not be written"), std::string::npos) << message;
+    // The merge stands in the running game, waiting for the store to be written.
+    EXPECT_EQ(to.prefs().getString("elephantosztalyzat"), "silver");
+    EXPECT_TRUE(to.prefs().dirty());
 }
 
 TEST(ProgressFile, AnImportKeepsTheBetterResultsAndAddsCountsOnce) {
@@ -148,7 +168,7 @@ TEST(ProgressFile, AnImportKeepsTheBetterResultsAndAddsCountsOnce) {
         std::string message;
         // Twice: the same file adds its counts only once, and nothing else moves either.
         for (int time = 0; time < 2; ++time) {
-            ASSERT_TRUE(device.importFrom(files / "progress.json", message)) << message;
+            ASSERT_EQ(device.importFrom(files / "progress.json", message), Imported::Stored) << message;
             EXPECT_EQ(device.progress()[c.key], c.merged);
         }
     }
@@ -161,7 +181,7 @@ TEST(ProgressFile, TheCatalogueGainsTheToysItLacksAndKeepsItsOwn) {
     Json catalogue = catalogueWith({"ant", "bee", "cat"});
     write(files / "progress.json", fileOf({{"prefs", Json::object()}, {"catalogue", catalogue}}));
     std::string message;
-    ASSERT_TRUE(device.importFrom(files / "progress.json", message)) << message;
+    ASSERT_EQ(device.importFrom(files / "progress.json", message), Imported::Stored) << message;
     const PlayerData record = device.reloadedRecord();
     EXPECT_EQ(record.ThreePrefab_name, (std::vector<std::string>{"elephant", "giraffe", "cat"}));
     EXPECT_EQ(record.ThreeName, (std::vector<std::string>{"Elephant", "Giraffe", "cat"}));
@@ -203,7 +223,7 @@ TEST(ProgressFile, AFileThatCannotBeTrustedWholeIsRefusedAndChangesNothing) {
         const TempDir folder;
         write(folder / "progress.json", text);
         std::string message;
-        EXPECT_FALSE(device.importFrom(folder / "progress.json", message));
+        EXPECT_EQ(device.importFrom(folder / "progress.json", message), Imported::Refused);
         EXPECT_NE(message.find("nothing changed"), std::string::npos) << message;
         EXPECT_EQ(device.progress(), before);
         EXPECT_FALSE(device.prefs().dirty());

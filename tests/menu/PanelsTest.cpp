@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 
 #include "MenuRoom.h"
 #include "menu/ButtonOpenUrl.h"
@@ -171,8 +174,9 @@ struct ProgressButtons {
     std::filesystem::path file() const {
         return engine.files().persistentDataDir() / ProgressPanel::kFileName;
     }
-    std::string told(const char* key) const {
-        return engine.service<engine::Localization>().text(key) + " " + file().string();
+    std::string told(const char* key) const { return told(key, file().string()); }
+    std::string told(const char* key, const std::string& place) const {
+        return engine.service<engine::Localization>().text(key) + " " + place;
     }
 
     engine::Engine& engine;
@@ -207,6 +211,126 @@ TEST(ProgressPanel, ASpoiltFileIsRefusedWithTheReasonLogged) {
     const std::vector<std::string> errors = room.errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("refused the progress file"), std::string::npos) << errors[0];
+}
+
+TEST(ProgressPanel, AMergeThePreferencesCannotTakeIsShownAsMergedNotRefused) {
+    MenuRoom room;
+    room.open();
+    room.errors();
+    ProgressButtons buttons(room.engine());
+    buttons.panel->ExportProgress();
+    room.engine().files().setWriteFault(
+        [](const std::filesystem::path& target) { return target.filename() == "prefs.json" ? ENOSPC : 0; });
+
+    buttons.panel->ImportProgress();
+    EXPECT_EQ(buttons.label->text(), buttons.told("progress.unstored"));
+    EXPECT_TRUE(room.engine().prefs().dirty());
+}
+
+// A platform whose player cannot reach the data folder, as a browser page: what is offered is
+// recorded, and a question waits for the test to answer it, as the player would, frames later.
+struct DownloadingFiles : engine::PlayerFiles {
+    bool offer(const std::filesystem::path& file, const std::string& name) override {
+        offered.emplace_back(file, name);
+        return offers;
+    }
+    void ask(Answer given) override { answer = std::move(given); }
+
+    std::vector<std::pair<std::filesystem::path, std::string>> offered;
+    Answer answer;
+    bool offers = true;
+};
+
+struct DownloadingRoom {
+    DownloadingRoom() {
+        room.open();
+        room.errors();
+        auto owned = std::make_unique<DownloadingFiles>();
+        files = owned.get();
+        room.engine().service<engine::System>().setPlayerFiles(std::move(owned));
+        buttons.emplace(room.engine());
+    }
+    std::string grade() { return room.engine().prefs().getString("elephantosztalyzat"); }
+
+    MenuRoom room;
+    std::optional<ProgressButtons> buttons;  // made once the room stands
+    DownloadingFiles* files = nullptr;
+};
+
+std::string exportedWithGold(DownloadingRoom& from) {
+    from.room.engine().prefs().setString("elephantosztalyzat", "gold");
+    from.room.engine().prefs().setFloat("elephantbestTime", 9.5f);
+    from.buttons->panel->ExportProgress();
+    std::ifstream in(from.buttons->file(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ProgressPanel, WhereThePlayerDownloadsTheFileIsOfferedAndTheUploadMergedWhenItComes) {
+    DownloadingRoom from;
+    const std::string exported = exportedWithGold(from);
+    ASSERT_EQ(from.files->offered.size(), 1u);
+    EXPECT_EQ(from.files->offered[0].first, from.buttons->file());
+    EXPECT_EQ(from.files->offered[0].second, ProgressPanel::kOfferedName);
+    EXPECT_EQ(from.buttons->label->text(),
+              from.buttons->told("progress.exported", ProgressPanel::kOfferedName));
+
+    DownloadingRoom to;
+    to.buttons->panel->ImportProgress();
+    ASSERT_TRUE(to.files->answer);
+    EXPECT_EQ(to.buttons->label->text(), "");
+    to.room.step(3);
+    EXPECT_EQ(to.grade(), "");
+
+    to.files->answer({"my progress.json", exported});
+    EXPECT_EQ(to.buttons->label->text(), to.buttons->told("progress.imported", "my progress.json"));
+    EXPECT_EQ(to.grade(), "gold");
+    EXPECT_FLOAT_EQ(to.room.engine().prefs().getFloat("elephantbestTime"), 9.5f);
+    EXPECT_TRUE(to.room.errors().empty());
+}
+
+TEST(ProgressPanel, AnUploadThatCannotBeTrustedIsRefusedAndChangesNothing) {
+    DownloadingRoom from;
+    std::string forged = exportedWithGold(from);
+    forged.replace(forged.find("9.5"), 3, "1.5");
+    const std::pair<const char*, std::optional<std::string>> uploads[] = {
+        {"forged.json", forged},
+        {"unread.json", std::nullopt},
+    };
+    for (const auto& [name, text] : uploads) {
+        SCOPED_TRACE(name);
+        DownloadingRoom to;
+        to.room.engine().prefs().setString("elephantosztalyzat", "bronze");
+        to.buttons->panel->ImportProgress();
+        ASSERT_TRUE(to.files->answer);
+        to.files->answer({name, text});
+        EXPECT_EQ(to.buttons->label->text(), to.buttons->told("progress.refused", name));
+        EXPECT_EQ(to.grade(), "bronze");
+        EXPECT_EQ(to.room.engine().prefs().getFloat("elephantbestTime"), 0.0f);
+        EXPECT_EQ(to.room.errors().size(), 1u);
+    }
+}
+
+TEST(ProgressPanel, AnOfferThePlatformCannotMakeIsShownAsNotSaved) {
+    DownloadingRoom room;
+    room.files->offers = false;
+    room.buttons->panel->ExportProgress();
+    EXPECT_EQ(room.buttons->label->text(),
+              room.buttons->told("progress.failed", ProgressPanel::kOfferedName));
+}
+
+TEST(ProgressPanel, AnUploadThatComesAfterTheMenuIsGoneIsDropped) {
+    DownloadingRoom from;
+    const std::string exported = exportedWithGold(from);
+    DownloadingRoom to;
+    to.buttons->panel->ImportProgress();
+    ASSERT_TRUE(to.files->answer);
+    to.room.engine().destroy(to.buttons->panel->object());
+    to.room.step();
+
+    to.files->answer({"late.json", exported});
+    EXPECT_EQ(to.grade(), "");
 }
 
 }  // namespace

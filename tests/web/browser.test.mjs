@@ -1,7 +1,11 @@
 // The web build in headless Chromium, played by touch as on a phone: the room shows, the ring turns
 // under a finger, a swipe up sends, the elephant is solved, and the result survives a reload, then an
-// offline reload from the service worker's copy.
+// offline reload from the service worker's copy. The progress then leaves as a download and comes
+// back into a fresh browser as an upload, where a forged or oversized file is refused.
 import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { basename, dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { decodePng } from './png.mjs';
 import { launchBrowser, openPage, query, sleep, startServer, waitForFirstFrame } from './harness.mjs';
@@ -107,7 +111,12 @@ async function expectResultKept(page, bestTime, grade) {
   assert.equal(prefs.elephantkirakva, 'kirakva');
   assert.equal(prefs.elephantbestTime, bestTime);
   assert.equal(prefs.elephantosztalyzat, grade);
-  const shown = (await query(page, 'get Canvas/DetailsPanel/BestTimeText Label text')).text;
+  // The board writes its labels as it starts, the frame after the first.
+  const label = 'get Canvas/DetailsPanel/BestTimeText Label text';
+  await page.waitForFunction(
+    (line) => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], [line])).text !== '',
+    { timeout: 10000, polling: 50 }, label);
+  const shown = (await query(page, label)).text;
   // Under a minute the time reads as seconds and milliseconds, each padded to two digits; a slow
   // machine may take longer than that, and the time then reads in minutes.
   const ms = Math.round(bestTime * 1000);
@@ -116,9 +125,118 @@ async function expectResultKept(page, bestTime, grade) {
   else assert.match(shown, /^Best time: \d/);
 }
 
+// A tap at the middle of a UI element, as a finger gives it. The game places its elements in device
+// pixels from the bottom left; the page is touched in CSS pixels from the top left.
+async function tap(page, path) {
+  const rect = (await query(page, `get ${path} UiRect screenRect`)).screenRect;
+  const at = await page.evaluate(([x, y, width, height]) => {
+    const scale = Module.canvas.width / Module.canvas.clientWidth;
+    return { x: (x + width / 2) / scale, y: (Module.canvas.height - y - height / 2) / scale };
+  }, rect);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Opens the menu by its button and waits until its panel has come onto the screen and stands still:
+// its Import button in the same place for half a second, over several frames however slow they are.
+async function openMenu(page) {
+  await tap(page, 'MenuOpenCanvas/KnotMenuOpenButton');
+  const where = async () => (await query(page, 'get MenuCanvas/MenuPanel/ImportButton UiRect screenRect')).screenRect;
+  let last = null;
+  let still = 0;
+  for (let tries = 0; tries < 100 && still < 5; tries++) {
+    await sleep(100);
+    const rect = await where();
+    still = rect[1] >= 0 && JSON.stringify(rect) === JSON.stringify(last) ? still + 1 : 0;
+    last = rect;
+  }
+  if (still < 5) throw new Error(`the menu never came to rest on the screen: ${JSON.stringify(last)}`);
+}
+
+const progressMessage = 'MenuCanvas/MenuPanel/ProgressMessage';
+async function waitForMessage(page, text) {
+  await page.waitForFunction(
+    (line, wanted) => JSON.parse(Module.ccall('toyring_query', 'string', ['string'], [line])).text === wanted,
+    { timeout: 10000, polling: 50 }, `get ${progressMessage} Label text`, text);
+}
+
+// Presses Export and catches the download the page starts, through the browser's own download events.
+async function exportByDownload(browser, page, folder) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  let name = null;
+  session.on('Browser.downloadWillBegin', (event) => { name = event.suggestedFilename; });
+  const done = new Promise((resolve, reject) => {
+    session.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed') resolve();
+      if (event.state === 'canceled') reject(new Error('the download was cancelled'));
+    });
+  });
+  await tap(page, 'MenuCanvas/MenuPanel/ExportButton');
+  await Promise.race([done, sleep(10000).then(() => { throw new Error('no download came'); })]);
+  await waitForMessage(page, 'Progress saved to toyring-progress.json');
+  await session.detach();
+  return join(folder, name);
+}
+
+// Presses Import and answers the browser's file chooser with `file`.
+async function importByUpload(page, file) {
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser({ timeout: 10000 }),
+    tap(page, 'MenuCanvas/MenuPanel/ImportButton'),
+  ]);
+  await chooser.accept([file]);
+}
+
+// A fresh browser (its own empty profile) takes the exported file through Import and the file chooser,
+// refuses whole a file whose content no longer matches its digest and one too large to be read (a
+// sound progress file padded out), and keeps what it merged over a reload.
+async function importInFreshBrowser(exported, expected) {
+  const server = await startServer();
+  const { browser, close } = await launchBrowser();
+  try {
+    const { page, problems } = await openPage(browser, server.url);
+    assert.equal((await query(page, 'prefs')).prefs.elephantosztalyzat, undefined);
+    await openMenu(page);
+    await importByUpload(page, exported);
+    await waitForMessage(page, 'Progress merged from toyring-progress.json');
+    const merged = (await query(page, 'prefs')).prefs;
+    assert.equal(merged.elephantosztalyzat, expected.elephantosztalyzat);
+    assert.equal(merged.elephantbestTime, expected.elephantbestTime);
+    assert.equal(merged.elephantkirakva, 'kirakva');
+    if (process.env.TOYRING_WEB_SHOTS) {
+      await page.screenshot({ path: join(process.env.TOYRING_WEB_SHOTS, 'progress-imported.png') });
+    }
+
+    const document = JSON.parse(readFileSync(exported, 'utf8'));
+    document.content.prefs.elephantbestTime = 0.5;
+    const forged = join(dirname(exported), 'forged-progress.json');
+    writeFileSync(forged, JSON.stringify(document));
+    const oversized = join(dirname(exported), 'oversized-progress.json');
+    writeFileSync(oversized, readFileSync(exported, 'utf8') + ' '.repeat(2 * 1024 * 1024));
+    for (const file of [forged, oversized]) {
+      await importByUpload(page, file);
+      await waitForMessage(page, `Not imported, nothing changed: ${basename(file)}`);
+      assert.deepEqual((await query(page, 'prefs')).prefs, merged);
+    }
+    if (process.env.TOYRING_WEB_SHOTS) {
+      await page.screenshot({ path: join(process.env.TOYRING_WEB_SHOTS, 'progress-refused.png') });
+    }
+
+    await waitForStorage(page);
+    await page.reload();
+    await waitForFirstFrame(page);
+    await expectResultKept(page, expected.elephantbestTime, expected.elephantosztalyzat);
+    assert.deepEqual(problems, []);
+  } finally {
+    await close();
+    await server.stop().catch(() => {});
+  }
+}
+
 test('the elephant is solved by touch and its result outlives a reload, online and offline', { timeout: 600000 }, async (t) => {
   const server = await startServer();
   const { browser, close } = await launchBrowser();
+  const downloads = mkdtempSync(join(tmpdir(), 'toyring-downloads-'));
   try {
     const { page, problems } = await openPage(browser, server.url);
 
@@ -168,6 +286,20 @@ test('the elephant is solved by touch and its result outlives a reload, online a
     await waitForFirstFrame(page);
     await expectResultKept(page, prefs.elephantbestTime, prefs.elephantosztalyzat);
 
+    // The menu's Export hands the progress to the player as a download: the file the game wrote, with
+    // its digest and the result just earned.
+    await openMenu(page);
+    const exported = await exportByDownload(browser, page, downloads);
+    if (process.env.TOYRING_WEB_SHOTS) {
+      await page.screenshot({ path: join(process.env.TOYRING_WEB_SHOTS, 'progress-exported.png') });
+    }
+    assert.equal(basename(exported), 'toyring-progress.json');
+    const document = JSON.parse(readFileSync(exported, 'utf8'));
+    assert.equal(document.format, 'toyring-progress');
+    assert.match(document.sha256, /^[0-9a-f]{64}$/);
+    assert.equal(document.content.prefs.elephantosztalyzat, prefs.elephantosztalyzat);
+    assert.equal(document.content.prefs.elephantbestTime, prefs.elephantbestTime);
+
     // With the server gone, the service worker's copy starts the game, and it still plays.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await server.stop();
@@ -180,8 +312,12 @@ test('the elephant is solved by touch and its result outlives a reload, online a
     assert.notEqual((await query(page, 'get elephant TouchControl Yturn')).Yturn, offlineBefore);
 
     assert.deepEqual(problems, []);
+
+    await t.test('the download comes back into a fresh browser by upload, and a forged or oversized file is refused', () =>
+      importInFreshBrowser(exported, prefs));
   } finally {
     await close();
     await server.stop().catch(() => {});
+    rmSync(downloads, { recursive: true, force: true });
   }
 });

@@ -10,6 +10,7 @@
 #include "platform/backends/KeyBindings.h"
 #include "platform/backends/SdlWindow.h"
 #include "platform/system/Backend.h"
+#include "platform/system/PlayerFiles.h"
 
 namespace engine {
 
@@ -41,6 +42,8 @@ class GameWindow : public Backend {
     // One warning and silence when no sound device opens.
     std::unique_ptr<AudioSink> openAudioSink(Log& log) override;
     std::unique_ptr<UrlOpener> linkOpener() override;
+    // The player reaches the data folder: the files stay there.
+    std::unique_ptr<PlayerFiles> playerFiles() override { return nullptr; }
 
     void pollInput(bool toGame) override;
     void present() override;

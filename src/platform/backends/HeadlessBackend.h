@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/system/Backend.h"
+#include "platform/system/PlayerFiles.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ class HeadlessBackend : public Backend {
     bool attach(Engine& engine) override;
     std::unique_ptr<AudioSink> openAudioSink(Log& log) override;
     std::unique_ptr<UrlOpener> linkOpener() override;
+    // The player reaches the data folder: the files stay there.
+    std::unique_ptr<PlayerFiles> playerFiles() override { return nullptr; }
     void pollInput(bool) override {}
     void present() override {}
     std::optional<Picture> capture() override { return std::nullopt; }

@@ -5,15 +5,24 @@
 
 #include <algorithm>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "platform/audio/AudioSink.h"
 #include "platform/core/Engine.h"
+#include "platform/encoding/Utf.h"
 #include "platform/storage/Files.h"
+#include "platform/system/PlayerFiles.h"
 #include "platform/system/UrlOpener.h"
 
 // A new tab, cut off from the game's page (no opener).
 EM_JS(void, toyring_open_tab, (const char* url),
       { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// The page's script (web/page.js) downloads a file of the page's memory, and opens the file chooser.
+EM_JS(int, toyring_offer_download, (const char* path, const char* name),
+      { return Module.offerDownload(UTF8ToString(path), UTF8ToString(name)) ? 1 : 0; });
+EM_JS(void, toyring_choose_file, (const char* keptAt, int largest),
+      { Module.chooseFile(UTF8ToString(keptAt), largest); });
 
 namespace engine {
 
@@ -30,7 +39,56 @@ class BrowserTabOpener : public UrlOpener {
     }
 };
 
+// Where the page's script puts the bytes of the file the player chose: one fixed name in the page's
+// memory, outside the stored data folder. The chosen file's own name is only ever shown.
+constexpr const char* kChosenFile = "/tmp/toyring-chosen-file";
+// Far more than any progress the game writes; the page does not read a larger file at all.
+constexpr int kLargestChosenFile = 1024 * 1024;
+
+// How the page's script took the chosen file, as it tells toyring_file_chosen.
+enum Taken { kRead = 0, kTooLarge = 1, kUnreadable = 2 };
+
+// The question open to the player and the page's reply to it. The page replies between frames; the
+// next frame hands the reply to the game.
+struct OpenQuestion {
+    PlayerFiles::Answer answer;
+    std::optional<std::pair<std::string, int>> reply;  // the chosen file's name, and how it was taken
+};
+OpenQuestion question;
+
+class BrowserFiles : public PlayerFiles {
+  public:
+    explicit BrowserFiles(Log& log) : log_(log) {}
+
+    bool offer(const std::filesystem::path& file, const std::string& name) override {
+        if (toyring_offer_download(file.c_str(), name.c_str()) == 0) {
+            log_.error("the browser could not offer " + file.string() +
+                       " as a download; its console says why");
+            return false;
+        }
+        return true;
+    }
+    void ask(Answer answer) override {
+        question = {std::move(answer), std::nullopt};
+        toyring_choose_file(kChosenFile, kLargestChosenFile);
+    }
+
+  private:
+    Log& log_;
+};
+
 }  // namespace
+
+}  // namespace engine
+
+// The page's script, once the player has chosen a file for the open question.
+extern "C" EMSCRIPTEN_KEEPALIVE void toyring_file_chosen(const char* name, int taken) {
+    if (engine::question.answer) {
+        engine::question.reply = {{name, taken}};
+    }
+}
+
+namespace engine {
 
 std::unique_ptr<WebBackend> WebBackend::open(Log& log) {
     WindowOptions options;
@@ -61,6 +119,10 @@ std::unique_ptr<UrlOpener> WebBackend::linkOpener() {
     return std::make_unique<BrowserTabOpener>();
 }
 
+std::unique_ptr<PlayerFiles> WebBackend::playerFiles() {
+    return std::make_unique<BrowserFiles>(engine_->log());
+}
+
 void WebBackend::run(std::optional<int> frames) {
     framesLeft_ = frames;
     emscripten_set_main_loop_arg(&WebBackend::tick, this, 0, false);
@@ -72,6 +134,7 @@ void WebBackend::tick(void* self) {
 
 void WebBackend::step() {
     followPage();
+    handOverChosenFile();
     const double now = emscripten_get_now();
     const double measured = first_ ? 1.0 / 60.0 : (now - lastFrameAt_) / 1000.0;
     lastFrameAt_ = now;
@@ -122,6 +185,28 @@ void WebBackend::keepFiles() {
     }
     keptWrites_ = writes;
     EM_ASM({ Module.keepFiles(); });
+}
+
+// The chosen file's bytes are outside input: read only from the fixed place, passed on as text for the
+// game to check, and removed; its name, escaped, is for the player to read.
+void WebBackend::handOverChosenFile() {
+    if (!question.reply) {
+        return;
+    }
+    const auto [name, taken] = *std::exchange(question.reply, std::nullopt);
+    const PlayerFiles::Answer answer = std::exchange(question.answer, nullptr);
+    PlayerFiles::Handed handed{escapedForLog(name), std::nullopt};
+    if (taken == kRead) {
+        handed.text = engine_->files().readText(kChosenFile);
+    } else if (taken == kTooLarge) {
+        engine_->log().error("the chosen file " + handed.name + " is larger than " +
+                             std::to_string(kLargestChosenFile) + " bytes and was not read");
+    } else {
+        engine_->log().error("the browser could not read the chosen file " + handed.name);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(kChosenFile, ignored);
+    answer(std::move(handed));
 }
 
 }  // namespace engine

@@ -12,8 +12,9 @@
 namespace engine {
 
 // The game in a browser page: the SDL window on the page's canvas (WebGL 2), frames on the browser's
-// animation frames, the canvas kept at the page's size in device pixels, links opened in a new tab and
-// the player's files kept in the browser's storage. Drawing, touches and sound are the window's.
+// animation frames, the canvas kept at the page's size in device pixels, links opened in a new tab,
+// the player's files kept in the browser's storage, and files handed to the player as downloads and
+// taken back through the browser's file chooser. Drawing, touches and sound are the window's.
 class WebBackend : public Backend {
   public:
     // Where the page's script mounts the browser's persistent storage before the game starts.
@@ -26,6 +27,7 @@ class WebBackend : public Backend {
     bool attach(Engine& engine) override;
     std::unique_ptr<AudioSink> openAudioSink(Log& log) override;
     std::unique_ptr<UrlOpener> linkOpener() override;
+    std::unique_ptr<PlayerFiles> playerFiles() override;
     void pollInput(bool toGame) override { window_->pollInput(toGame); }
     void present() override { window_->present(); }
     std::optional<Picture> capture() override { return window_->capture(); }
@@ -38,6 +40,7 @@ class WebBackend : public Backend {
     void step();
     void followPage();
     void keepFiles();
+    void handOverChosenFile();
 
     std::unique_ptr<GameWindow> window_;
     Engine* engine_ = nullptr;

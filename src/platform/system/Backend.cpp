@@ -15,6 +15,7 @@ bool connect(Backend& backend, Engine& engine) {
         return false;
     }
     engine.service<System>().setUrlOpener(backend.linkOpener());
+    engine.service<System>().setPlayerFiles(backend.playerFiles());
     engine.service<AudioOutput>().setSink(backend.openAudioSink(engine.log()));
     return true;
 }

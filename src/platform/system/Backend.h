@@ -11,6 +11,7 @@ namespace engine {
 class AudioSink;
 class Engine;
 class Log;
+class PlayerFiles;
 class UrlOpener;
 
 // What the game runs on: a window, no window at all (tests and tools) or a browser page. Made before
@@ -29,6 +30,9 @@ class Backend {
     virtual std::unique_ptr<AudioSink> openAudioSink(Log& log) = 0;
     // What opens the game's links (already checked by the game); none where nothing can open them.
     virtual std::unique_ptr<UrlOpener> linkOpener() = 0;
+    // How files reach the player and come back, where the data folder is out of their reach; none where
+    // the player can open the data folder, and the files stay there.
+    virtual std::unique_ptr<PlayerFiles> playerFiles() = 0;
 
     // Takes the platform's pending events. With `toGame`, touches, keys and the screen size go to the
     // game; without, only closing is heeded, as when the console drives the input itself.

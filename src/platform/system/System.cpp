@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/encoding/Utf.h"
+#include "platform/storage/Files.h"
 
 namespace engine {
 
@@ -51,6 +52,25 @@ bool System::openUrl(const std::string& url) {
         return false;
     }
     return true;
+}
+
+std::optional<std::string> System::offerFile(const std::filesystem::path& file, const std::string& name) {
+    if (!playerFiles_) {
+        return file.string();
+    }
+    if (!playerFiles_->offer(file, name)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+void System::askForFile(const std::filesystem::path& kept, PlayerFiles::Answer answer) {
+    if (!playerFiles_) {
+        // readText logs a file it cannot read.
+        answer({kept.string(), engine_.files().readText(kept)});
+        return;
+    }
+    playerFiles_->ask(std::move(answer));
 }
 
 void System::quit() {

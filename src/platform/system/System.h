@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/system/PlayerFiles.h"
 #include "platform/system/UrlOpener.h"
 
 namespace engine {
@@ -12,12 +15,13 @@ namespace engine {
 class Engine;
 
 // What the game asks of the system around it (Engine::service<System>()): opening links outside the
-// app and quitting.
+// app, handing files to the player and taking them back, and quitting.
 class System {
   public:
     explicit System(Engine& engine) : engine_(engine) {}
 
     void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
+    void setPlayerFiles(std::unique_ptr<PlayerFiles> files) { playerFiles_ = std::move(files); }
 
     // Opens a web or store address. Only the schemes in kUrlSchemes are opened, so that an address from
     // data can never start a program or reach a file; anything else is refused with an error line.
@@ -25,6 +29,14 @@ class System {
     // refused or when the opener failed.
     bool openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return opened_; }
+
+    // Hands a file written in the data folder to the player, offered under `name` where the platform
+    // offers files. Answers what to tell the player: the file's path where it stays in the data folder,
+    // or the name it was offered under; nothing when it could not be offered (logged).
+    std::optional<std::string> offerFile(const std::filesystem::path& file, const std::string& name);
+    // Asks the player for a file. Where files stay in the data folder, `kept` there is read and answered
+    // at once, named by its path; otherwise as PlayerFiles::ask answers.
+    void askForFile(const std::filesystem::path& kept, PlayerFiles::Answer answer);
 
     // Ends the frame loop after the current frame; the app then flushes the preference store.
     void quit();
@@ -34,6 +46,7 @@ class System {
   private:
     Engine& engine_;
     std::unique_ptr<UrlOpener> opener_;
+    std::unique_ptr<PlayerFiles> playerFiles_;
     std::vector<std::string> opened_;
 };
 

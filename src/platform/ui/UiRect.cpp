@@ -1,5 +1,7 @@
 #include "platform/ui/UiRect.h"
 
+#include "platform/ui/UiScene.h"
+
 namespace engine {
 
 const FieldTable& UiRect::fields() {
@@ -7,7 +9,15 @@ const FieldTable& UiRect::fields() {
                                         .add("anchorMin", &UiRect::anchorMin)
                                         .add("anchorMax", &UiRect::anchorMax)
                                         .add("pivot", &UiRect::pivot)
-                                        .add("size", &UiRect::size);
+                                        .add("size", &UiRect::size)
+                                        // Where it stands on the screen now, for a page script or a
+                                        // tool that taps it: [x, y, width, height] in pixels from the
+                                        // bottom left, all zero under no canvas.
+                                        .computed("screenRect", [](const UiRect& r) {
+                                            const Rect rect =
+                                                UiScene::screenRect(r.object()).value_or(Rect{});
+                                            return glm::vec4(rect.min, rect.size);
+                                        });
     return table;
 }
 
