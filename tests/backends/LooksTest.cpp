@@ -11,8 +11,10 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Label3D.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiScene.h"
+#include "scene/AlmenuControl.h"
 
 namespace {
 
@@ -124,13 +126,56 @@ double contrast(glm::ivec3 a, glm::ivec3 b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-class ButtonTextTest : public RoomWindowTest {
+// Measures how well a text stands out on the screen: in a box around it, the commonest colour is
+// what stands behind the text, and the colour that stands out most from it is the ink.
+class TextContrastTest : public RoomWindowTest {
+  protected:
+    // The contrast of the ink in `box` (screen pixels, from the bottom left, only inside `clip`)
+    // against what is behind it. A text drawn in a gradient is as readable as its palest part: the ink
+    // is measured in the upper and the lower half of the box, and the weaker half counts. 0 when the
+    // box holds no pixel of the screen.
+    static double inkContrast(const engine::Picture& picture, const engine::Rect& box,
+                              const engine::Rect& clip) {
+        std::map<std::tuple<int, int, int>, int> counts;
+        std::vector<std::pair<glm::ivec3, float>> colours;  // with their height in the box, 0..1
+        for (float y = box.min.y + 1; y < box.min.y + box.size.y - 1; y += 1.0f) {
+            for (float x = box.min.x + 1; x < box.min.x + box.size.x - 1; x += 1.0f) {
+                if (!clip.contains({x, y}) || x >= picture.width || y >= picture.height || x < 0 || y < 0) {
+                    continue;
+                }
+                const glm::ivec3 c = pixel(picture, {x, y});
+                ++counts[{c.x, c.y, c.z}];
+                colours.emplace_back(c, (y - box.min.y) / box.size.y);
+            }
+        }
+        if (colours.empty()) {
+            return 0.0;
+        }
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        const glm::ivec3 behind(std::get<0>(most->first), std::get<1>(most->first), std::get<2>(most->first));
+        double band[2] = {1.0, 1.0};
+        for (const auto& [c, height] : colours) {
+            double& b = band[height < 0.5f ? 0 : 1];
+            b = std::max(b, contrast(c, behind));
+        }
+        double weaker = 21.0;
+        for (double b : band) {
+            if (b > 1.3) {
+                weaker = std::min(weaker, b);
+            }
+        }
+        // Nothing stands out in either half: the text cannot be told from what is behind it.
+        return weaker == 21.0 ? std::max(band[0], band[1]) : weaker;
+    }
+};
+
+class ButtonTextTest : public TextContrastTest {
   protected:
     glm::ivec2 windowSize() const override { return {880, 660}; }
     int settleFrames() const override { return 60; }
 
-    // The contrast of the text of every button's label on screen against the button behind it: the
-    // commonest colour in the label's box is the button, the one that stands out most is the ink.
+    // The contrast of the text of every button's label on screen against the button behind it.
     std::map<std::string, double> buttonTexts() {
         const engine::Picture picture = capture();
         std::map<std::string, double> found;
@@ -143,41 +188,10 @@ class ButtonTextTest : public RoomWindowTest {
                 engine::UiPointer::buttonAt(game(), centre) != button) {
                 continue;
             }
-            std::map<std::tuple<int, int, int>, int> counts;
-            std::vector<std::pair<glm::ivec3, float>> colours;  // with their height in the box, 0..1
-            for (float y = e.rect.min.y + 1; y < e.rect.min.y + e.rect.size.y - 1; y += 1.0f) {
-                for (float x = e.rect.min.x + 1; x < e.rect.min.x + e.rect.size.x - 1; x += 1.0f) {
-                    if (!e.clip.contains({x, y}) || x >= picture.width || y >= picture.height || x < 0 ||
-                        y < 0) {
-                        continue;
-                    }
-                    const glm::ivec3 c = pixel(picture, {x, y});
-                    ++counts[{c.x, c.y, c.z}];
-                    colours.emplace_back(c, (y - e.rect.min.y) / e.rect.size.y);
-                }
+            const double ratio = inkContrast(picture, e.rect, e.clip);
+            if (ratio > 0.0) {
+                found[e.object->path() + " \"" + label->text() + "\""] = ratio;
             }
-            if (colours.empty()) {
-                continue;
-            }
-            const auto most =
-                std::max_element(counts.begin(), counts.end(),
-                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-            const glm::ivec3 behind(std::get<0>(most->first), std::get<1>(most->first),
-                                    std::get<2>(most->first));
-            // A text drawn in a gradient is as readable as its palest part: the ink is measured in the
-            // upper and the lower half of the box, and the weaker half counts.
-            double band[2] = {1.0, 1.0};
-            for (const auto& [c, height] : colours) {
-                double& b = band[height < 0.5f ? 0 : 1];
-                b = std::max(b, contrast(c, behind));
-            }
-            double best = 21.0;
-            for (double b : band) {
-                if (b > 1.3) {
-                    best = std::min(best, b);
-                }
-            }
-            found[e.object->path() + " \"" + label->text() + "\""] = best;
         }
         return found;
     }
@@ -201,6 +215,97 @@ TEST_F(ButtonTextTest, EveryButtonTextStandsOutFromItsButton) {
     ASSERT_EQ(engine::UiPointer::press(*list->children().front()), "");
     frames(90);
     expectReadable("the toys of a category");
+}
+
+// The clock and the toy's name standing in the room read against whatever is behind them: the wall
+// by day, the chosen background colour by night, in the play view and in the views of the finish.
+class RoomTextTest : public TextContrastTest {
+  protected:
+    glm::ivec2 windowSize() const override { return {880, 660}; }
+    int settleFrames() const override { return 10; }
+
+    void SetUp() override {
+        TextContrastTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        game().find<engine::Camera>()->blendTime = 0.0f;
+        looks = game().find<AlmenuControl>();
+        ASSERT_TRUE(looks);
+    }
+
+    // Makes the virtual camera at `path` the one the main camera follows.
+    void look(const std::string& path) {
+        for (const char* other :
+             {"Cameras/Focamera", "Cameras/Secondcamera", "Cameras/Thirdcamera",
+              "Cameras/MovingLeftToRightCamrea", "Cameras/FreeLookForgo/FreeLookCamera"}) {
+            game().findByPath(other)->setActive(false);
+        }
+        game().findByPath(path)->setActive(true);
+        frames(2);
+    }
+
+    // Where a world point shows on this window, from the bottom left.
+    glm::vec2 onScreen(glm::vec3 world) {
+        const engine::Camera* camera = game().find<engine::Camera>();
+        const glm::vec2 size(windowSize());
+        const glm::vec4 clip =
+            camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * glm::vec4(world, 1.0f);
+        return (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+    }
+
+    double clock() {
+        for (const engine::UiElement& e : engine::UiScene::elements(game())) {
+            if (e.object->path() == "Canvas/timeText") {
+                return inkContrast(capture(), e.rect, e.clip);
+            }
+        }
+        ADD_FAILURE() << "no clock on the screen";
+        return 0.0;
+    }
+
+    // The name is measured in a box just inside its text: as tall as a line and as wide as the
+    // narrowest letters would make it, so that what shows around the text is the plate, if any.
+    double name() {
+        const Object& name = *game().findByPath("KnotName");
+        const auto& label = *name.getComponent<engine::Label3D>();
+        const glm::vec3 at = name.transform().position();
+        const float half = label.fontSize * 0.3f * static_cast<float>(label.text().size()) * 0.5f;
+        const glm::vec2 a = onScreen(at + glm::vec3(-half, -label.fontSize * 0.45f, 0.0f));
+        const glm::vec2 b = onScreen(at + glm::vec3(half, label.fontSize * 0.45f, 0.0f));
+        const engine::Rect box{glm::min(a, b), glm::abs(b - a)};
+        return inkContrast(capture(), box, engine::Rect{{0.0f, 0.0f}, glm::vec2(windowSize())});
+    }
+
+    AlmenuControl* looks = nullptr;
+};
+
+TEST_F(RoomTextTest, TheClockAndTheToysNameReadByDayAndByNightInEveryView) {
+    struct Look {
+        const char* name;
+        bool day;
+        int background;  // the night's background preset; 0 for the day
+    };
+    const Look lookList[] = {{"day", true, 0},
+                             {"night, grey", false, 1},
+                             {"night, black", false, 2},
+                             {"night, green", false, 3},
+                             {"night, orange", false, 4}};
+    for (const Look& l : lookList) {
+        if (looks->day != l.day) {
+            looks->dayandnight();
+        }
+        if (l.background > 0) {
+            looks->BackgroundColor(l.background);
+        }
+        for (const char* view : {"Cameras/Focamera", "Cameras/Secondcamera", "Cameras/Thirdcamera",
+                                 "Cameras/FreeLookForgo/FreeLookCamera"}) {
+            SCOPED_TRACE(testing::Message() << l.name << ", " << view);
+            look(view);
+            EXPECT_GE(clock(), 4.5);
+            EXPECT_GE(name(), 4.5);
+        }
+    }
 }
 
 // The shipped room shows what a player reads in the player's language, and says which categories
