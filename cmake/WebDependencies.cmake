@@ -1,4 +1,4 @@
-# The libraries of the web build. SDL2, zlib, libpng and libcrypto are compiled for WebAssembly by
+# The libraries of the web build. SDL2, zlib and libpng are compiled for WebAssembly by
 # scripts/web-libs into one folder, TOYRING_WEB_LIBS; the header-only libraries are Debian's, reached
 # through a folder of links to just those, so that the rest of /usr/include (the machine's own SDL,
 # libc and OpenSSL headers) stays out of a WebAssembly build.
@@ -39,7 +39,6 @@ function(toyring_web_library target file includes)
 endfunction()
 toyring_web_library(ZLIB::ZLIB libz.a ${TOYRING_WEB_LIBS}/include)
 toyring_web_library(PNG::PNG libpng16.a ${TOYRING_WEB_LIBS}/include ZLIB::ZLIB)
-toyring_web_library(OpenSSL::Crypto libcrypto.a ${TOYRING_WEB_LIBS}/include)
 toyring_web_library(SDL2::SDL2 libSDL2.a ${TOYRING_WEB_LIBS}/include/SDL2)
 
 # The game reports bad data with exceptions (the JSON reader, the console) and catches them: the

@@ -1,17 +1,12 @@
 #include "platform/encoding/Base64.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
 namespace {
 
-// EVP_EncodeBlock and EVP_DecodeBlock take an int length; big inputs go through in chunks that keep
-// whole groups (3 bytes in, 4 characters out).
-constexpr std::size_t kGroupsPerChunk = std::size_t{1} << 20;
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // The 6-bit value of a base64 character, or -1 when the character is not in the alphabet.
 int sextet(char c) {
@@ -33,8 +28,8 @@ int sextet(char c) {
     return -1;
 }
 
-// The number of padding characters of a well-formed text, or nullopt. EVP_DecodeBlock itself skips
-// whitespace and accepts "=" in the middle of a group, so the text is checked here first.
+// The number of padding characters of a well-formed text, or nullopt. The decoder below relies on
+// this check: it reads every character as a sextet.
 std::optional<std::size_t> checkedPadding(std::string_view text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
@@ -61,16 +56,21 @@ std::optional<std::size_t> checkedPadding(std::string_view text) {
 
 std::string base64Encode(std::span<const std::uint8_t> bytes) {
     std::string text;
-    // One more for the terminating zero that EVP_EncodeBlock always writes.
-    text.resize((bytes.size() + 2) / 3 * 4 + 1);
-    std::size_t written = 0;
-    for (std::size_t at = 0; at < bytes.size(); at += kGroupsPerChunk * 3) {
-        const std::size_t length = std::min(bytes.size() - at, kGroupsPerChunk * 3);
-        auto* out = reinterpret_cast<unsigned char*>(text.data() + written);
-        written +=
-            static_cast<std::size_t>(EVP_EncodeBlock(out, bytes.data() + at, static_cast<int>(length)));
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = std::uint32_t{bytes[at]} << 16;
+        if (count > 1) {
+            group |= std::uint32_t{bytes[at + 1]} << 8;
+        }
+        if (count > 2) {
+            group |= bytes[at + 2];
+        }
+        // Three bytes make four characters; a short last group is padded to four with "=".
+        for (std::size_t i = 0; i < 4; ++i) {
+            text.push_back(i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3f] : '=');
+        }
     }
-    text.resize(written);
     return text;
 }
 
@@ -83,20 +83,19 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
     if (!padding) {
         return std::nullopt;
     }
-    // EVP_DecodeBlock decodes each "=" as a zero bits and counts its byte; those bytes are dropped below.
-    std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
-    std::size_t written = 0;
-    for (std::size_t at = 0; at < text.size(); at += kGroupsPerChunk * 4) {
-        const std::size_t length = std::min(text.size() - at, kGroupsPerChunk * 4);
-        const auto* in = reinterpret_cast<const unsigned char*>(text.data() + at);
-        const int decoded = EVP_DecodeBlock(bytes.data() + written, in, static_cast<int>(length));
-        assert(decoded >= 0);  // the text was checked above
-        if (decoded < 0) {
-            return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    const std::size_t characters = text.size() - *padding;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (std::size_t i = 0; i < characters; ++i) {
+        bits = (bits << 6) | static_cast<std::uint32_t>(sextet(text[i]));
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes.push_back(static_cast<std::uint8_t>(bits >> held));
         }
-        written += static_cast<std::size_t>(decoded);
     }
-    bytes.resize(written - *padding);
     return bytes;
 }
 

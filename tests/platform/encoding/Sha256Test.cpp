@@ -28,6 +28,31 @@ TEST(Sha256Test, TheMillionAVector) {
               "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
+// The padding takes one block or two, whether the message leaves room for its length in its last
+// block or not: lengths either side of 56 and 64 bytes, and of two blocks.
+TEST(Sha256Test, PadsMessagesEndingNearABlockBoundary) {
+    struct Case {
+        std::size_t length;
+        std::string_view digest;
+    };
+    const Case cases[] = {
+        {55, "576a1bf8d4478657e6dc4af9398544765c2a92cde28478b019235cfed315fc09"},
+        {56, "9b20501dfd1d99161c257950f3444f3e49230c351c5c8e0943ef369f85f5205d"},
+        {63, "30b345906b493f06f69444b6521113511c242f30e29840462950035043682f1e"},
+        {64, "d8bc63b4fc1156e5e7d95a418b9bf54cd3174bedbc2db40f74895349b229b3c0"},
+        {119, "7a6589821178918ca8d9edaba5abfc1e9b2669564f4469b66885379c1530b2c8"},
+        {120, "655250427d56b1b0eeb8497d21428704273458a01772d6881b65c0abac0f8a98"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string message(c.length, '\0');
+        for (std::size_t i = 0; i < c.length; ++i) {
+            message[i] = static_cast<char>((i * 7) & 0xff);
+        }
+        EXPECT_EQ(sha256Hex(message), c.digest);
+    }
+}
+
 TEST(Sha256Test, HashesTheBytesGivenIncludingZeroAndUtf8) {
     const Sha256Digest digest = sha256("abc");
     EXPECT_EQ(digest[0], 0xba);
