@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -72,17 +73,22 @@ class Engine {
     // failures are not remembered, so a file fixed meanwhile loads on the next call.
     template <class T>
     std::shared_ptr<T> loadAsset(const std::string& path) {
-        auto& cache = assets_[std::type_index(typeid(T))];
-        if (auto it = cache.find(path); it != cache.end()) {
+        AssetCache& cache = assets_[std::type_index(typeid(T))];
+        if (auto it = cache.entries.find(path); it != cache.entries.end()) {
             if (std::shared_ptr<void> held = it->second.lock()) {
                 return std::static_pointer_cast<T>(held);
             }
         }
         std::shared_ptr<T> asset = T::load(*this, path);
         if (asset) {
-            // A freed asset's entry still pins the memory that make_shared gave it.
-            std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-            cache[path] = asset;
+            // A freed asset's entry still pins the memory that make_shared gave it. Swept once the
+            // entries have doubled since the last sweep, so that a list loading a thousand pictures does
+            // not look through all the others at each one.
+            if (cache.entries.size() >= cache.sweepAt) {
+                std::erase_if(cache.entries, [](const auto& entry) { return entry.second.expired(); });
+                cache.sweepAt = std::max(kFirstAssetSweep, 2 * cache.entries.size());
+            }
+            cache.entries[path] = asset;
         }
         return asset;
     }
@@ -169,7 +175,12 @@ class Engine {
     std::unique_ptr<Preferences> prefs_;
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::weak_ptr<void>>> assets_;
+    static constexpr std::size_t kFirstAssetSweep = 16;
+    struct AssetCache {
+        std::unordered_map<std::string, std::weak_ptr<void>> entries;
+        std::size_t sweepAt = kFirstAssetSweep;
+    };
+    std::unordered_map<std::type_index, AssetCache> assets_;
     std::vector<std::shared_ptr<Object>> roots_;
     std::vector<Component*> components_;    // live components, in creation order
     std::vector<Component*> awakePending_;  // created during a load
