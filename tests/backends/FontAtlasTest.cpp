@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "FontFixture.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -63,6 +67,91 @@ TEST(FontAtlas, RefusesBytesThatAreNoFont) {
         EXPECT_EQ(FontAtlas::bake(bytes, "fonts/broken.ttf", error), nullptr);
         EXPECT_FALSE(error.empty());
     }
+}
+
+void expectSameAtlas(const FontAtlas& a, const FontAtlas& b) {
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.height(), b.height());
+    EXPECT_EQ(a.pixels(), b.pixels());
+    EXPECT_FLOAT_EQ(a.ascent(), b.ascent());
+    for (const FontAtlas::Range& r : FontAtlas::coveredRanges()) {
+        for (char32_t c = r.first; c <= r.last; ++c) {
+            SCOPED_TRACE(static_cast<unsigned>(c));
+            EXPECT_EQ(a.glyph(c)->quad, b.glyph(c)->quad);
+            EXPECT_EQ(a.glyph(c)->uv, b.glyph(c)->uv);
+            EXPECT_EQ(a.glyph(c)->advance, b.glyph(c)->advance);
+        }
+    }
+    EXPECT_EQ(a.kerning(U'A', U'V'), b.kerning(U'A', U'V'));
+}
+
+// The build bakes the font once; what a start-up reads back must draw exactly as a bake would.
+TEST(FontAtlas, ReadsBackWhatItBakedForTheSameFont) {
+    std::string error;
+    const auto read = FontAtlas::fromBaked(fontBytes(), "fonts/DejaVuSans.ttf", gameFont().baked(), error);
+    ASSERT_NE(read, nullptr) << error;
+    expectSameAtlas(*read, gameFont());
+    EXPECT_EQ(read->assetPath(), "fonts/DejaVuSans.ttf");
+}
+
+TEST(FontAtlas, RefusesABakedFileThatIsCutOffForeignOrOfAnotherFont) {
+    const std::vector<std::uint8_t> baked = gameFont().baked();
+    std::vector<std::uint8_t> cut = baked;
+    cut.pop_back();
+    std::vector<std::uint8_t> longer = baked;
+    longer.push_back(0);
+    std::vector<std::uint8_t> otherVersion = baked;
+    otherVersion[7] ^= 0xff;
+    std::vector<std::uint8_t> otherFont = fontBytes();
+    otherFont.back() ^= 0x01;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> ttf;
+        std::vector<std::uint8_t> baked;
+    };
+    const Case cases[] = {
+        {"empty", fontBytes(), {}},         {"cut off", fontBytes(), cut},
+        {"too long", fontBytes(), longer},  {"another version", fontBytes(), otherVersion},
+        {"another font", otherFont, baked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_EQ(FontAtlas::fromBaked(c.ttf, "fonts/DejaVuSans.ttf", c.baked, error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// The picture comes from the baked file beside the font (its last pixel marked here, to tell it from a
+// bake). A damaged or stale baked file is baked again at start-up and says so, and the texts still
+// show with the font that is there.
+TEST(FontAtlas, LoadsTheBakedFileBesideTheFontAndBakesAgainWhenItDoesNotMatch) {
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets / "fonts");
+    std::filesystem::copy_file(TOYRING_BUILD_ASSETS "/fonts/DejaVuSans.ttf", assets / "fonts/DejaVuSans.ttf");
+    const auto load = [&](const std::vector<std::uint8_t>& baked, std::vector<engine::LogLine>& lines) {
+        std::ofstream(assets / "fonts/DejaVuSans.atlas", std::ios::binary)
+            .write(reinterpret_cast<const char*>(baked.data()), static_cast<std::streamsize>(baked.size()));
+        testing_support::TestEngine engine(assets.path());
+        auto font = FontAtlas::load(*engine, "fonts/DejaVuSans.ttf");
+        lines = engine->log().take();
+        return font;
+    };
+    std::vector<std::uint8_t> marked = gameFont().baked();
+    marked.back() = static_cast<std::uint8_t>(gameFont().pixels().back() ^ 0xff);
+    std::vector<engine::LogLine> lines;
+    const auto read = load(marked, lines);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->pixels().back(), marked.back());
+    EXPECT_TRUE(lines.empty());
+
+    const std::vector<std::uint8_t> damaged(marked.begin(), marked.begin() + 100);
+    const auto baked = load(damaged, lines);
+    ASSERT_NE(baked, nullptr);
+    expectSameAtlas(*baked, gameFont());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(lines[0].text.find("DejaVuSans.atlas"), std::string::npos) << lines[0].text;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <stb_truetype.h>
 
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
@@ -52,6 +54,95 @@ std::string tableProblem(const std::vector<std::uint8_t>& b) {
     return {};
 }
 
+// What a baked file starts with; the last byte is the layout's version, raised when the layout or the
+// way glyphs are baked changes, so that a file baked the old way is baked again rather than misread.
+constexpr char kBakedMagic[8] = {'t', 'o', 'y', 'f', 'o', 'n', 't', 1};
+
+// FNV-1a over the TrueType bytes: a baked file names the font it was baked from by this, so that a font
+// replaced beside an old baked file is not drawn with the old glyphs.
+std::uint64_t checksum(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (std::uint8_t b : bytes) {
+        hash = (hash ^ b) * 0x100000001b3u;
+    }
+    return hash;
+}
+
+std::size_t coveredCount() {
+    std::size_t count = 0;
+    for (const FontAtlas::Range& r : FontAtlas::coveredRanges()) {
+        count += r.last - r.first + 1;
+    }
+    return count;
+}
+
+// Numbers written little-endian whatever the machine, so that the file means the same everywhere.
+class BakedWriter {
+  public:
+    void word(std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+    }
+    void number(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        word(bits, 4);
+    }
+    void rect(const Rect& r) {
+        for (float v : {r.min.x, r.min.y, r.size.x, r.size.y}) {
+            number(v);
+        }
+    }
+    void bytes(std::span<const std::uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
+    std::vector<std::uint8_t> take() { return std::move(out_); }
+
+  private:
+    std::vector<std::uint8_t> out_;
+};
+
+class BakedReader {
+  public:
+    explicit BakedReader(std::span<const std::uint8_t> in) : in_(in) {}
+
+    bool has(std::size_t bytes) const { return in_.size() - at_ >= bytes; }
+    std::size_t left() const { return in_.size() - at_; }
+    std::uint64_t word(int bytes) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= std::uint64_t{in_[at_++]} << (8 * i);
+        }
+        return value;
+    }
+    float number() {
+        const auto bits = static_cast<std::uint32_t>(word(4));
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    Rect rect() {
+        Rect r;
+        r.min.x = number();
+        r.min.y = number();
+        r.size.x = number();
+        r.size.y = number();
+        return r;
+    }
+    std::span<const std::uint8_t> rest() {
+        const std::span<const std::uint8_t> r = in_.subspan(at_);
+        at_ = in_.size();
+        return r;
+    }
+
+  private:
+    std::span<const std::uint8_t> in_;
+    std::size_t at_ = 0;
+};
+
+// magic, checksum, bake height, width, height, glyph count; then per glyph its quad, uv and advance.
+constexpr std::size_t kBakedHeaderSize = sizeof kBakedMagic + 8 + 4 * 4;
+constexpr std::size_t kBakedGlyphSize = 9 * 4;
+
 }  // namespace
 
 const std::vector<FontAtlas::Range>& FontAtlas::coveredRanges() {
@@ -72,32 +163,57 @@ std::shared_ptr<FontAtlas> FontAtlas::load(Engine& engine, const std::string& pa
     if (!file) {
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = engine.files().readBytes(*file);
+    return loadFile(engine, *file, path);
+}
+
+std::shared_ptr<FontAtlas> FontAtlas::loadFile(Engine& engine, const std::filesystem::path& file,
+                                               std::string path) {
+    std::optional<std::vector<std::uint8_t>> bytes = engine.files().readBytes(file);
     if (!bytes) {
         return nullptr;
     }
     std::string error;
-    std::shared_ptr<FontAtlas> atlas = bake(std::move(*bytes), path, error);
+    if (const std::filesystem::path baked = bakedPath(file); engine.files().exists(baked)) {
+        if (const auto bakedBytes = engine.files().readBytes(baked)) {
+            if (auto atlas = fromBaked(*bytes, path, *bakedBytes, error)) {
+                return atlas;
+            }
+            engine.log().warning("font " + baked.string() + ": " + error + "; the font is baked again");
+        }
+    }
+    std::shared_ptr<FontAtlas> atlas = bake(std::move(*bytes), std::move(path), error);
     if (!atlas) {
-        engine.log().error("font " + path + ": " + error);
+        engine.log().error("font " + file.string() + ": " + error);
     }
     return atlas;
 }
 
+bool FontAtlas::readFont(std::vector<std::uint8_t> ttf, std::string& error) {
+    if (error = tableProblem(ttf); !error.empty()) {
+        return false;
+    }
+    font_ = std::make_unique<Font>();
+    font_->bytes = std::move(ttf);
+    if (!stbtt_InitFont(&font_->info, font_->bytes.data(), 0)) {
+        error = "its tables cannot be read";
+        return false;
+    }
+    font_->scale = stbtt_ScaleForPixelHeight(&font_->info, kBakeHeight);
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    stbtt_GetFontVMetrics(&font_->info, &ascent, &descent, &lineGap);
+    ascent_ = static_cast<float>(ascent) * font_->scale / kBakeHeight;
+    return true;
+}
+
 std::shared_ptr<FontAtlas> FontAtlas::bake(std::vector<std::uint8_t> ttf, std::string path,
                                            std::string& error) {
-    if (error = tableProblem(ttf); !error.empty()) {
-        return nullptr;
-    }
     std::shared_ptr<FontAtlas> atlas(new FontAtlas());
-    atlas->font_ = std::make_unique<Font>();
-    Font& font = *atlas->font_;
-    font.bytes = std::move(ttf);
-    if (!stbtt_InitFont(&font.info, font.bytes.data(), 0)) {
-        error = "its tables cannot be read";
+    if (!atlas->readFont(std::move(ttf), error)) {
         return nullptr;
     }
-    font.scale = stbtt_ScaleForPixelHeight(&font.info, kBakeHeight);
+    const Font& font = *atlas->font_;
 
     std::vector<stbtt_packedchar> packed;
     for (const Range& r : coveredRanges()) {
@@ -143,11 +259,69 @@ std::shared_ptr<FontAtlas> FontAtlas::bake(std::vector<std::uint8_t> ttf, std::s
         g.advance = p.xadvance / kBakeHeight;
         atlas->glyphs_.push_back(g);
     }
-    int ascent = 0;
-    int descent = 0;
-    int lineGap = 0;
-    stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &lineGap);
-    atlas->ascent_ = static_cast<float>(ascent) * font.scale / kBakeHeight;
+    atlas->path_ = std::move(path);
+    return atlas;
+}
+
+std::filesystem::path FontAtlas::bakedPath(const std::filesystem::path& font) {
+    std::filesystem::path baked = font;
+    return baked.replace_extension(".atlas");
+}
+
+std::vector<std::uint8_t> FontAtlas::baked() const {
+    BakedWriter out;
+    out.bytes(std::span(reinterpret_cast<const std::uint8_t*>(kBakedMagic), sizeof kBakedMagic));
+    out.word(checksum(font_->bytes), 8);
+    out.number(kBakeHeight);
+    out.word(static_cast<std::uint32_t>(width_), 4);
+    out.word(static_cast<std::uint32_t>(height_), 4);
+    out.word(glyphs_.size(), 4);
+    for (const Glyph& g : glyphs_) {
+        out.rect(g.quad);
+        out.rect(g.uv);
+        out.number(g.advance);
+    }
+    out.bytes(pixels_);
+    return out.take();
+}
+
+std::shared_ptr<FontAtlas> FontAtlas::fromBaked(std::vector<std::uint8_t> ttf, std::string path,
+                                                std::span<const std::uint8_t> baked, std::string& error) {
+    const std::uint64_t font = checksum(ttf);
+    BakedReader in(baked);
+    if (!in.has(kBakedHeaderSize) || std::memcmp(baked.data(), kBakedMagic, sizeof kBakedMagic) != 0) {
+        error = "not a baked font of this version";
+        return nullptr;
+    }
+    in.word(sizeof kBakedMagic);
+    if (in.word(8) != font) {
+        error = "baked from another font file";
+        return nullptr;
+    }
+    const float height = in.number();
+    const auto width = static_cast<std::size_t>(in.word(4));
+    const auto rows = static_cast<std::size_t>(in.word(4));
+    const auto glyphs = static_cast<std::size_t>(in.word(4));
+    if (height != kBakeHeight || glyphs != coveredCount() || width == 0 || width > 4096 || rows == 0 ||
+        rows > 4096 || in.left() != glyphs * kBakedGlyphSize + width * rows) {
+        error = "its glyphs or picture do not match what is baked now";
+        return nullptr;
+    }
+    std::shared_ptr<FontAtlas> atlas(new FontAtlas());
+    if (!atlas->readFont(std::move(ttf), error)) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < glyphs; ++i) {
+        Glyph g;
+        g.quad = in.rect();
+        g.uv = in.rect();
+        g.advance = in.number();
+        atlas->glyphs_.push_back(g);
+    }
+    const std::span<const std::uint8_t> pixels = in.rest();
+    atlas->pixels_.assign(pixels.begin(), pixels.end());
+    atlas->width_ = static_cast<int>(width);
+    atlas->height_ = static_cast<int>(rows);
     atlas->path_ = std::move(path);
     return atlas;
 }

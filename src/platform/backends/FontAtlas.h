@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,22 @@ class FontAtlas {
     // The font at an authored path ("fonts/DejaVuSans.ttf"). Null, logged with the path, when the file is
     // missing or not a font this baker reads.
     static std::shared_ptr<FontAtlas> load(Engine& engine, const std::string& path);
+    // The font in `file`, shown as `path`: its picture taken from the baked file beside it (bakedPath)
+    // when that was baked from these very bytes, and baked here otherwise. Null, logged, as load.
+    static std::shared_ptr<FontAtlas> loadFile(Engine& engine, const std::filesystem::path& file,
+                                               std::string path);
     // Bakes TrueType bytes. Null, with the reason in `error`, when they are no font or do not fit.
     static std::shared_ptr<FontAtlas> bake(std::vector<std::uint8_t> ttf, std::string path,
                                            std::string& error);
+
+    // Where the build puts the baked picture of the font file at `font`: beside it, ".atlas" for ".ttf".
+    static std::filesystem::path bakedPath(const std::filesystem::path& font);
+    // The picture and glyph places as a file, so that a start-up need not bake them again.
+    std::vector<std::uint8_t> baked() const;
+    // The atlas of TrueType bytes from what baked() wrote for them. Null, with the reason in `error`,
+    // when the baked bytes are cut off, of another format, or were baked from other TrueType bytes.
+    static std::shared_ptr<FontAtlas> fromBaked(std::vector<std::uint8_t> ttf, std::string path,
+                                                std::span<const std::uint8_t> baked, std::string& error);
 
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -63,6 +78,8 @@ class FontAtlas {
   private:
     struct Font;
     FontAtlas() = default;
+    // Reads the font's tables for kerning and metrics; false, with the reason in `error`, when it cannot.
+    bool readFont(std::vector<std::uint8_t> ttf, std::string& error);
 
     std::unique_ptr<Font> font_;
     std::vector<Glyph> glyphs_;  // by range, in order

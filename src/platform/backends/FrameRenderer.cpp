@@ -30,16 +30,7 @@ std::shared_ptr<const FontAtlas> loadFont(Engine& engine) {
     if (authored && engine.files().exists(*authored)) {
         return engine.loadAsset<FontAtlas>(FrameRenderer::kFont);
     }
-    std::optional<std::vector<std::uint8_t>> bytes = engine.files().readBytes(TOYRING_BUILD_FONT);
-    if (!bytes) {
-        return nullptr;
-    }
-    std::string error;
-    std::shared_ptr<const FontAtlas> font = FontAtlas::bake(std::move(*bytes), FrameRenderer::kFont, error);
-    if (!font) {
-        engine.log().error(std::string("font ") + TOYRING_BUILD_FONT + ": " + error);
-    }
-    return font;
+    return FontAtlas::loadFile(engine, TOYRING_BUILD_FONT, FrameRenderer::kFont);
 }
 
 }  // namespace
