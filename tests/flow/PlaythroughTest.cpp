@@ -195,7 +195,7 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
     // The new attempt leads the grading panel out of view: (1000 + 1000) / 5 frames, fading as it goes.
     run("step 400");
     EXPECT_EQ(run("get Canvas/osztalyzoPanel Object localPosition")["localPosition"],
-              Json({560.0, 1000.0, 0.0}));
+              Json({-560.0, 1000.0, 0.0}));
     EXPECT_EQ(run("get Canvas/osztalyzoPanel FadeGroup alpha")["alpha"], 0.0);
 
     // 2 × (200 + 30 + 6) frames: 7.375 s, a silver time.
