@@ -55,25 +55,75 @@ std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& level, int wid
     return half;
 }
 
-// A texture with every mip level. The levels are made here rather than by glGenerateMipmap: Mesa
-// builds a drawing program for that at its first call, which alone costs a start-up more than a
-// whole frame does, while averaging on the CPU takes a few milliseconds even for the font's picture.
-GLuint upload(GLint internalFormat, GLenum format, int channels, int width, int height,
-              std::vector<std::uint8_t> pixels) {
-    GLuint name = 0;
-    gl().GenTextures(1, &name);
-    gl().BindTexture(GL_TEXTURE_2D, name);
+int mipLevels(int width, int height) {
+    int levels = 1;
+    for (int side = std::max(width, height); side > 1; side /= 2) {
+        ++levels;
+    }
+    return levels;
+}
+
+// Fills the bound texture's levels from `pixels`, each made from the one before. The levels are made
+// here rather than by glGenerateMipmap: Mesa builds a drawing program for that at its first call, which
+// alone costs a start-up more than a whole frame does, while averaging on the CPU takes a few
+// milliseconds even for the font's picture.
+template <class Put>
+void fillLevels(int channels, int width, int height, std::vector<std::uint8_t> pixels, const Put& put) {
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0;; ++level) {
-        gl().TexImage2D(GL_TEXTURE_2D, level, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
-                        pixels.data());
+        put(level, width, height, pixels.data());
         if (width == 1 && height == 1) {
             break;
         }
         pixels = halved(pixels, width, height, channels, width, height);
     }
+}
+
+// A texture with every mip level in storage allocated once for all of them: given level by level, the
+// driver keeps each level apart until the first draw and then copies them into one, holding the picture
+// twice meanwhile.
+GLuint upload(GLenum sizedFormat, GLenum format, int channels, int width, int height,
+              std::vector<std::uint8_t> pixels) {
+    GLuint name = 0;
+    gl().GenTextures(1, &name);
+    gl().BindTexture(GL_TEXTURE_2D, name);
+    gl().TexStorage2D(GL_TEXTURE_2D, mipLevels(width, height), sizedFormat, width, height);
+    fillLevels(channels, width, height, std::move(pixels), [format](int level, int w, int h, const void* p) {
+        gl().TexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, format, GL_UNSIGNED_BYTE, p);
+    });
     return name;
 }
+
+#ifdef __EMSCRIPTEN__
+// Luminance and alpha, two bytes a texel, the font's coverage as alpha under white: WebGL has neither
+// texture swizzles nor sized luminance formats for fixed storage, so the levels are given one by one.
+GLuint uploadWhiteWithCoverage(const FontAtlas& font) {
+    const std::vector<std::uint8_t>& coverage = font.pixels();
+    std::vector<std::uint8_t> whiteAndCoverage(coverage.size() * 2, 255);
+    for (std::size_t i = 0; i < coverage.size(); ++i) {
+        whiteAndCoverage[i * 2 + 1] = coverage[i];
+    }
+    GLuint name = 0;
+    gl().GenTextures(1, &name);
+    gl().BindTexture(GL_TEXTURE_2D, name);
+    fillLevels(2, font.width(), font.height(), std::move(whiteAndCoverage),
+               [](int level, int w, int h, const void* p) {
+                   gl().TexImage2D(GL_TEXTURE_2D, level, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA,
+                                   GL_UNSIGNED_BYTE, p);
+               });
+    return name;
+}
+#else
+// One byte a texel, the coverage, read by the shader as white with the coverage as alpha.
+GLuint uploadWhiteWithCoverage(const FontAtlas& font) {
+    const GLuint name = upload(GL_R8, GL_RED, 1, font.width(), font.height(), font.pixels());
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl().TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    return name;
+}
+#endif
 
 // Drops the textures whose source is gone, and those not drawn since the last collection: the
 // pictures of list entries scrolled far out of view, of a panel long closed. They are uploaded again
@@ -203,16 +253,8 @@ unsigned GpuResources::font(const std::shared_ptr<const FontAtlas>& font) {
     if (const GLuint name = cached(fonts_, font)) {
         return name;
     }
-    // White with the coverage as alpha, so that text draws with the pictures' program. Luminance and
-    // alpha, two bytes a texel, reads as that white in the shader at half the memory of RGBA; spelled
-    // out in the pixels rather than read through a swizzle of one channel: WebGL has no swizzles.
-    const std::vector<std::uint8_t>& coverage = font->pixels();
-    std::vector<std::uint8_t> whiteAndCoverage(coverage.size() * 2, 255);
-    for (std::size_t i = 0; i < coverage.size(); ++i) {
-        whiteAndCoverage[i * 2 + 1] = coverage[i];
-    }
-    const GLuint name = upload(GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, 2, font->width(), font->height(),
-                               std::move(whiteAndCoverage));
+    // White with the coverage as alpha, so that text draws with the pictures' program.
+    const GLuint name = uploadWhiteWithCoverage(*font);
     fonts_[font.get()] = {font, name, true};
     return name;
 }
