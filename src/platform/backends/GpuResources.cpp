@@ -221,9 +221,12 @@ const GpuResources::MeshBuffers& GpuResources::mesh(const std::shared_ptr<const 
                              reinterpret_cast<const void*>(offsetof(Mesh::Vertex, uv)));
     gl().BindVertexArray(0);
     b.indexCount = static_cast<int>(indices.size());
-    b.flat = std::all_of(vertices.begin(), vertices.end(), [&](const Mesh::Vertex& v) {
-        return glm::all(glm::epsilonEqual(v.normal, vertices.front().normal, 1e-4f));
-    });
+    b.faceted = true;
+    for (std::size_t i = 0; i + 2 < indices.size() && b.faceted; i += 3) {
+        const glm::vec3& normal = vertices[indices[i]].normal;
+        b.faceted = glm::all(glm::epsilonEqual(vertices[indices[i + 1]].normal, normal, 1e-4f)) &&
+                    glm::all(glm::epsilonEqual(vertices[indices[i + 2]].normal, normal, 1e-4f));
+    }
     return (meshes_[mesh.get()] = MeshEntry{mesh, b}).buffers;
 }
 

@@ -21,7 +21,9 @@ class GpuResources {
         unsigned vertexBuffer = 0;
         unsigned indexBuffer = 0;
         int indexCount = 0;
-        bool flat = false;  // every vertex has the same normal: a plane, lit alike all over
+        // Every triangle is flat, its corners sharing one normal (a plane, a box): sun and sky light each
+        // face alike all over.
+        bool faceted = false;
     };
 
     GpuResources();

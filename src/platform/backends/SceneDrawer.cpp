@@ -32,16 +32,23 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-// What multiplies the base colour, and the highlight added over it.
-void light(vec3 normal, vec3 world, out vec3 lit, out vec3 highlight) {
+const float kShine = 0.15;  // the brightest highlight, over the sun's colour
+// What the sun and the sky multiply the base colour by.
+vec3 sunAndSky(vec3 normal) {
     vec3 n = normalize(normal);
-    vec3 toLight = -uLightDirection;
-    float diffuse = max(dot(n, toLight), 0.0);
-    vec3 ambient = uAmbient * mix(0.8, 1.0, 0.5 + 0.5 * n.y);
-    vec3 toEye = normalize(uCameraPosition - world);
-    float specular = diffuse > 0.0 ? 0.15 * pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) : 0.0;
-    lit = ambient + uLightColor * diffuse;
-    highlight = uLightColor * specular;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    return uAmbient * mix(0.8, 1.0, 0.5 + 0.5 * n.y) + uLightColor * diffuse;
+}
+// Half-way between the directions to the sun and to the eye (not of unit length).
+vec3 halfway(vec3 world) {
+    return normalize(uCameraPosition - world) - uLightDirection;
+}
+// The highlight added over the lit colour, worked out in full.
+vec3 highlight(vec3 normal, vec3 world) {
+    vec3 n = normalize(normal);
+    float facing = dot(n, -uLightDirection);
+    return facing > 0.0 ? uLightColor * kShine * pow(max(dot(n, normalize(halfway(world))), 0.0), 40.0)
+                        : vec3(0.0);
 }
 // A soft shoulder instead of clipping, so that a brightly lit floor keeps its tint.
 vec3 shoulder(vec3 color) {
@@ -50,28 +57,35 @@ vec3 shoulder(vec3 color) {
 }
 )";
 
-// Rounded surfaces are lit per pixel: their normal turns across every triangle.
+// Rounded surfaces: sun and sky change slowly across a triangle, so they are worked out at the
+// corners and blended, as on the flat ones; only the highlight, which is small and sharp, is worked out
+// per pixel, from the normal and the half-way direction blended between the corners. Its power of 40 is
+// made of five squarings and a product, which a software renderer runs far faster than pow().
 constexpr const char* kPixelVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+out vec3 vLit;
 out vec3 vNormal;
+out vec3 vHalfway;
 out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;  // objects scale evenly, so this keeps normals at right angles
+    vec3 normal = mat3(uModel) * aNormal;  // objects scale evenly, so this keeps normals at right angles
+    vLit = sunAndSky(normal);
+    vNormal = normal;
+    vHalfway = halfway(world.xyz);
     vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kPixelFragment = R"(
-in vec3 vWorld;
+in vec3 vLit;
 in vec3 vNormal;
+in vec3 vHalfway;
 in vec2 vUv;
 uniform sampler2D uBaseMap;
 uniform vec4 uBaseColor;
@@ -90,18 +104,23 @@ void main() {
         fragColor = vec4(base.rgb, alpha);
         return;
     }
-    vec3 lit;
-    vec3 highlight;
-    light(vNormal, vWorld, lit, highlight);
-    fragColor = vec4(shoulder(base.rgb * lit + highlight), alpha);
+    vec3 n = normalize(vNormal);
+    float towards = max(dot(n, normalize(vHalfway)), 0.0);
+    float p2 = towards * towards;
+    float p4 = p2 * p2;
+    float p8 = p4 * p4;
+    float p32 = p8 * p8;
+    p32 *= p32;
+    float specular = dot(n, uLightDirection) < 0.0 ? kShine * p32 * p8 : 0.0;
+    fragColor = vec4(shoulder(base.rgb * vLit + uLightColor * specular), alpha);
 }
 )";
 
-// Flat surfaces (the floor, the walls, the panels) have one normal, so sun and sky light them the same
-// at every pixel and are worked out once a corner. Only the highlight changes across the surface, and
-// on large flat ones it is all but nothing. Without a picture (PLAIN) the whole colour is worked out
-// at the corners and a pixel only takes it. Most of the screen is flat, and on a software renderer
-// every pixel's work counts.
+// Faceted surfaces (the floor, the walls, the panels, boxes) have one normal a face, so sun and sky
+// light each face the same at every pixel and are worked out once a corner. Only the highlight changes
+// across a face, and on flat ones it is all but nothing. Without a picture (PLAIN) the whole colour is worked
+// out at the corners and a pixel only takes it. Most of the screen is flat, and on a software renderer every
+// pixel's work counts.
 constexpr const char* kVertexLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -119,17 +138,15 @@ out vec2 vUv;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 lit = vec3(1.0);
-    vec3 highlight = vec3(0.0);
-    if (uLit) {
-        light(mat3(uModel) * aNormal, world.xyz, lit, highlight);
-    }
+    vec3 normal = mat3(uModel) * aNormal;
+    vec3 lit = uLit ? sunAndSky(normal) : vec3(1.0);
+    vec3 shine = uLit ? highlight(normal, world.xyz) : vec3(0.0);
 #ifdef PLAIN
-    vec3 color = uBaseColor.rgb * lit + highlight;
+    vec3 color = uBaseColor.rgb * lit + shine;
     vColor = uLit ? shoulder(color) : color;
 #else
     vLit = lit;
-    vHighlight = highlight;
+    vHighlight = shine;
     vUv = aUv;
 #endif
     gl_Position = uViewProjection * world;
@@ -291,7 +308,7 @@ void SceneDrawer::drawItem(const DrawList::Item& item, GpuResources& gpu, Bound&
     const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
     const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
     const Shading& shading =
-        mesh.flat ? (picture ? perCorner_ : perCornerPlain_) : (picture ? perPixel_ : perPixelPlain_);
+        mesh.faceted ? (picture ? perCorner_ : perCornerPlain_) : (picture ? perPixel_ : perPixelPlain_);
     if (bound.shading != &shading) {
         shading.program->use();
         bound.shading = &shading;

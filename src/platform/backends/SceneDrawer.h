@@ -22,7 +22,8 @@ struct TextBlock;
 // see-through ones blended back to front, the 3D labels, then the "2DElem" layer in front of all of
 // them so that the piece the player looks for shows through the model. One directional light and a
 // soft sky-and-ground ambient light the surfaces; without a light they show their plain colours.
-// Rounded surfaces are lit per pixel, flat ones per corner (see the shaders).
+// Faceted surfaces (planes, boxes) are lit per corner, rounded ones per corner with a highlight per
+// pixel (see the shaders).
 class SceneDrawer {
   public:
     // Null, with the reason in `error`, when the shaders do not build.
