@@ -3,8 +3,9 @@
 //   bench_game frame ASSETS W H N     the median milliseconds of a frame of the room with its toy
 //   bench_game list ASSETS W H N      the first frame of the three-piece toy list, then the median frame
 //                                     while it stays open
-//   bench_game capture ASSETS W H N   the median milliseconds of the room's screen capture, and of
-//                                     libpng alone writing the same picture at the same level
+//   bench_game capture ASSETS W H N   the median milliseconds the room's screen capture adds to its
+//                                     frame, and of libpng alone writing the same picture at the
+//                                     same level
 //
 // Frames are stepped as the window steps them, each waited for with glFinish so that what the
 // drawing costs is counted in the frame that asked for it.
@@ -140,22 +141,24 @@ double libpngAlone(const RgbPicture& picture) {
     return millisecondsSince(start);
 }
 
+// The capture is made inside a frame, once the frame is drawn, as the game makes it: its cost is what
+// a frame with a capture takes over a frame without one.
 void captureRun(Game& game, int count) {
     game.frames(kSettle);
     engine::Object& holder = game.engine->createObject("Capture");
     PicRenderTexture& capture = holder.addComponent<PicRenderTexture>();
-    game.frame();
+    game.frame();  // its start step
     std::vector<double> captures;
     std::vector<double> floors;
     for (int i = 0; i < count; ++i) {
+        const double plain = game.frames(9);
         capture.start();
         capture.save_picture = true;
-        const auto start = Clock::now();
-        capture.update();
-        captures.push_back(millisecondsSince(start));
+        captures.push_back(game.frame() - plain);
         if (capture.save_picture) {  // cleared only by a capture that was made
             throw std::runtime_error("the capture was not made");
         }
+        // The same picture for the floor, read outside a frame (so drawn once more for it).
         const std::optional<RgbPicture> picture = PicRenderTexture::toTexture2D(*game.engine, nullptr);
         floors.push_back(libpngAlone(*picture));
     }

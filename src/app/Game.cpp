@@ -54,8 +54,8 @@ std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, cons
     if (!engine::connect(*backend, *engine)) {
         return nullptr;
     }
-    // The game captures the screen from a frame step, before the frame is drawn: the backend draws the
-    // scene as it stands and reads that back.
+    // The game captures the screen once the frame is drawn (see PicRenderTexture): the backend reads
+    // back the frame it has just drawn.
     engine::Backend* drawing = backend.get();
     engine->service<ScreenCapture>().setReadBack([drawing] { return drawing->capture(); });
     if (!engine->loadScene(kRoomScene)) {

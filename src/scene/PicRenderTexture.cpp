@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/encoding/Base64.h"
 #include "platform/encoding/Picture.h"
 #include "platform/encoding/Png.h"
@@ -26,14 +27,22 @@ void PicRenderTexture::start() {
 }
 
 void PicRenderTexture::update() {
-    if (!save_picture || pictureCreate) {
+    if (!save_picture || pictureCreate || captureWaiting_) {
         return;
     }
-    // A failed capture leaves the request set, so it is tried again next frame.
-    if (SaveTexture()) {
-        save_picture = false;
-        pictureCreate = true;
-    }
+    // The capture reads this frame once it is drawn, so nothing is drawn twice for it. A failed
+    // capture leaves the request set, so it is tried again next frame.
+    captureWaiting_ = true;
+    engine().afterDrawing([self = engine::refTo(this)] {
+        if (!self) {
+            return;
+        }
+        self->captureWaiting_ = false;
+        if (self->save_picture && !self->pictureCreate && self->SaveTexture()) {
+            self->save_picture = false;
+            self->pictureCreate = true;
+        }
+    });
 }
 
 std::optional<RgbPicture> PicRenderTexture::toTexture2D(engine::Engine& engine,

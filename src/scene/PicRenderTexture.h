@@ -18,8 +18,8 @@ struct RgbPicture {
 };
 
 // A one-shot screen capture: when `save_picture` is set from outside (the console or the editor), the
-// frame being drawn is captured at the reference size, handed to the app's native part as base64 PNG
-// and written to a fixed file under the app's data folder. One capture per life of the component.
+// frame being drawn is captured, once drawn, at the reference size, handed to the app's native part as base64
+// PNG and written to a fixed file under the app's data folder. One capture per life of the component.
 class PicRenderTexture : public engine::Component {
     ENGINE_COMPONENT(PicRenderTexture)
   public:
@@ -50,5 +50,6 @@ class PicRenderTexture : public engine::Component {
     void reportFailure(const std::string& why);
 
     bool pictureCreate = false;     // the one capture is made
+    bool captureWaiting_ = false;   // asked for, to be made once this frame is drawn
     bool failureReported_ = false;  // a failed request retries every frame; it is logged once
 };

@@ -10,6 +10,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/storage/Files.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScene.h"
+#include "scene/PicRenderTexture.h"
+#include "scene/ScreenCapture.h"
 
 namespace {
 
@@ -198,6 +201,32 @@ TEST_F(DrawingTest, A3DLabelsPlateFitsItsTextAndTheTextShowsOnIt) {
     label.plateColor = {0, 0, 1, 1};
     panel("Wall", 5, {1, 0, 0, 1});
     EXPECT_LT(look("Car").left, 0);
+}
+
+// Turns the camera's background green in its late step, after every frame step has run.
+class LateRecolour : public engine::Component {
+    ENGINE_COMPONENT(LateRecolour)
+  public:
+    void lateUpdate() override { object().engine().find<engine::Camera>()->backgroundColor = {0, 1, 0, 1}; }
+};
+
+TEST_F(DrawingTest, TheGameCaptureHoldsTheFrameAsItIsDrawnAndShown) {
+    game().files().setAppDataDir(engine->dataDir() / "app");
+    game().service<ScreenCapture>().setReadBack([this] { return window->capture(); });
+    PicRenderTexture& pic = game().createObject("Capture").addComponent<PicRenderTexture>();
+    frames(1);  // its start step
+    pic.save_picture = true;
+    game().createObject("Recolour").addComponent<LateRecolour>();
+    frames(1);
+    ASSERT_FALSE(pic.save_picture);
+    // The request came in a frame step, while the background was still black; the frame drawn after
+    // the late step, and shown, is green, and that is what was captured.
+    const std::optional<engine::Picture> saved = engine::loadPictureFile(pic.outputPath(), game().log());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->width, PicRenderTexture::kWidth);
+    const engine::Picture shown = capture();
+    EXPECT_EQ(pixel(shown, kCentre), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(pixel(*saved, glm::vec2(saved->width, saved->height) * 0.5f), glm::ivec3(0, 255, 0));
 }
 
 TEST_F(DrawingTest, UiImagesAreTintedFadedAndCutToTheirScrollView) {

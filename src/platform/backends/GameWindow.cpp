@@ -106,7 +106,11 @@ void GameWindow::pollInput(bool toGame) {
 void GameWindow::frame(float deltaTime) {
     pollInput(true);
     input_->beginFrame(deltaTime);
-    engine_->frame(deltaTime, [this] { renderer_->draw(size_); });
+    engine_->frame(deltaTime, [this] {
+        renderer_->draw(size_);
+        drawn_ = true;
+    });
+    drawn_ = false;
     window_->present();
 }
 
@@ -151,7 +155,9 @@ void GameWindow::run(std::optional<int> frames) {
 }
 
 std::optional<Picture> GameWindow::capture() {
-    renderer_->draw(size_);
+    if (!drawn_) {
+        renderer_->draw(size_);
+    }
     return readRenderTarget();
 }
 

@@ -47,7 +47,9 @@ class GameWindow : public Backend {
 
     void pollInput(bool toGame) override;
     void present() override;
-    // Draws the frame as it stands and reads it back (see readRenderTarget).
+    // Reads back the frame just drawn, when asked between its drawing and its showing (the engine's
+    // steps after the drawing); asked at any other time, draws the frame as it stands first, since a
+    // shown frame is gone (see readRenderTarget).
     std::optional<Picture> capture() override;
     // Frames in real time until the game quits, the window closes or `frames` frames have run.
     void run(std::optional<int> frames) override;
@@ -71,6 +73,7 @@ class GameWindow : public Backend {
     std::unique_ptr<SdlInput> input_;
     glm::ivec2 size_{0};
     bool minimised_ = false;
+    bool drawn_ = false;  // this frame is drawn and not yet shown
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/core/EngineComponents.h"
 #include "platform/core/ObjectCloner.h"
@@ -260,8 +261,16 @@ void Engine::frame(float deltaTime, const std::function<void()>& render) {
     if (render) {
         render();
     }
+    // A step may ask for another; that one waits for the next frame's drawing.
+    for (const std::function<void()>& step : std::exchange(afterDrawing_, {})) {
+        step();
+    }
     endOfFrame();
     inFrame_ = false;
+}
+
+void Engine::afterDrawing(std::function<void()> step) {
+    afterDrawing_.push_back(std::move(step));
 }
 
 void Engine::reportMissingFields(const Component& c) {

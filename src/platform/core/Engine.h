@@ -137,6 +137,11 @@ class Engine {
     // One frame of `deltaTime` game seconds; `render` draws between the late frame step and the
     // removal of destroyed objects.
     void frame(float deltaTime, const std::function<void()>& render = {});
+    // Runs `step` once, in this frame right after the drawing (in a frame without drawing, where the
+    // drawing would be), before anything is removed: for work that reads what was drawn, such as a
+    // screen capture, which then needs no drawing of its own. Asked for outside a frame, it runs in
+    // the next one.
+    void afterDrawing(std::function<void()> step);
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Flushes what must survive the process: the preference store.
@@ -190,6 +195,7 @@ class Engine {
         double at;
     };
     std::vector<TimedRemoval> timedRemovals_;
+    std::vector<std::function<void()>> afterDrawing_;
     std::optional<std::string> pendingScene_;
     double preciseTime_ = 0.0;
     double physicsTime_ = 0.0;

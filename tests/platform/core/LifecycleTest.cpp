@@ -255,3 +255,36 @@ TEST_F(LifecycleTest, ALongFrameRunsABoundedNumberOfPhysicsSteps) {
 }
 
 }  // namespace
+
+// Asks, from its frame step, for a step after the drawing that destroys its own object and asks for
+// one more such step, as work that reads the drawn frame might.
+class AfterDrawingAsker : public engine::Component {
+    ENGINE_COMPONENT(AfterDrawingAsker)
+  public:
+    void update() override {
+        Recorder::journal().push_back("update");
+        engine::Engine& engine = object().engine();
+        engine.afterDrawing([this, &engine] {
+            Recorder::journal().push_back("after drawing");
+            engine.destroy(object());
+            engine.afterDrawing([] { Recorder::journal().push_back("asked after drawing"); });
+        });
+    }
+};
+
+TEST_F(LifecycleTest, StepsAfterTheDrawingRunOnceBetweenTheDrawingAndTheRemovals) {
+    engine::Object& asker = engine_->createObject("asker");
+    asker.addComponent<AfterDrawingAsker>();
+    engine::Ref<engine::Object> ref(asker.shared_from_this());
+    engine_->frame(1.0f / 60.0f, [] { Recorder::journal().push_back("drawing"); });
+    // The object the step destroyed goes at this frame's end, after the step; the step asked for by the
+    // step waits for the next frame's drawing.
+    EXPECT_EQ(take(), (std::vector<std::string>{"update", "drawing", "after drawing"}));
+    EXPECT_FALSE(ref);
+    engine_->frame(1.0f / 60.0f, [] { Recorder::journal().push_back("drawing"); });
+    EXPECT_EQ(take(), (std::vector<std::string>{"drawing", "asked after drawing"}));
+    // Without drawing (headless), they run where the drawing would be.
+    engine_->afterDrawing([] { Recorder::journal().push_back("headless"); });
+    engine_.step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"headless"}));
+}
