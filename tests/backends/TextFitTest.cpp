@@ -56,11 +56,14 @@ std::string misfit(const engine::Label& label, const std::string& text, glm::vec
 }
 
 // Every text of the room's labels, and every toy and category name on the list buttons, in every
-// language, fits the box the reference screen gives it.
-TEST(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
+// language, fits the box the reference screen gives it, and the boxes a phone and a tablet held
+// upright give it, where many elements take other places and sizes.
+class TextFitOnScreen : public ::testing::TestWithParam<glm::vec2> {};
+
+TEST_P(TextFitOnScreen, EveryTextFitsItsBoxInEveryLanguage) {
     testing_support::TestEngine engine;
     registerGameComponents(engine->registry());
-    engine->input().setScreenSize({2732.0f, 2048.0f});
+    engine->input().setScreenSize(GetParam());
     ASSERT_TRUE(engine->loadScene("Menu"));
     const std::map<std::string, Table> tables = languageTables();
     ASSERT_GE(tables.size(), 5u);
@@ -95,6 +98,14 @@ TEST(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
     checkLabel(*categoryName, *categoryName->getComponent<engine::Label>(), "category.");
     EXPECT_GT(checked, 15 * 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(TextFitTest, TextFitOnScreen,
+                         ::testing::Values(glm::vec2(2732.0f, 2048.0f), glm::vec2(480.0f, 900.0f),
+                                           glm::vec2(768.0f, 1024.0f)),
+                         [](const ::testing::TestParamInfo<glm::vec2>& screen) {
+                             return std::to_string(int(screen.param.x)) + "x" +
+                                    std::to_string(int(screen.param.y));
+                         });
 
 // The time texts the game writes itself lead in with the current language's words, and with the
 // longest time form they still fit the time board and the best-time label in every language.
