@@ -3,6 +3,7 @@
 #include <stb_truetype.h>
 
 #include <cstring>
+#include <span>
 
 #include "platform/core/Engine.h"
 #include "platform/storage/Files.h"
@@ -128,11 +129,6 @@ class BakedReader {
         r.size.y = number();
         return r;
     }
-    std::span<const std::uint8_t> rest() {
-        const std::span<const std::uint8_t> r = in_.subspan(at_);
-        at_ = in_.size();
-        return r;
-    }
 
   private:
     std::span<const std::uint8_t> in_;
@@ -174,11 +170,14 @@ std::shared_ptr<FontAtlas> FontAtlas::loadFile(Engine& engine, const std::filesy
     }
     std::string error;
     if (const std::filesystem::path baked = bakedPath(file); engine.files().exists(baked)) {
-        if (const auto bakedBytes = engine.files().readBytes(baked)) {
-            if (auto atlas = fromBaked(*bytes, path, *bakedBytes, error)) {
+        if (auto bakedBytes = engine.files().readBytes(baked)) {
+            if (auto atlas = fromBaked(std::move(*bytes), path, std::move(*bakedBytes), error)) {
                 return atlas;
             }
             engine.log().warning("font " + baked.string() + ": " + error + "; the font is baked again");
+            if (bytes = engine.files().readBytes(file); !bytes) {
+                return nullptr;
+            }
         }
     }
     std::shared_ptr<FontAtlas> atlas = bake(std::move(*bytes), std::move(path), error);
@@ -286,7 +285,7 @@ std::vector<std::uint8_t> FontAtlas::baked() const {
 }
 
 std::shared_ptr<FontAtlas> FontAtlas::fromBaked(std::vector<std::uint8_t> ttf, std::string path,
-                                                std::span<const std::uint8_t> baked, std::string& error) {
+                                                std::vector<std::uint8_t> baked, std::string& error) {
     const std::uint64_t font = checksum(ttf);
     BakedReader in(baked);
     if (!in.has(kBakedHeaderSize) || std::memcmp(baked.data(), kBakedMagic, sizeof kBakedMagic) != 0) {
@@ -318,8 +317,9 @@ std::shared_ptr<FontAtlas> FontAtlas::fromBaked(std::vector<std::uint8_t> ttf, s
         g.advance = in.number();
         atlas->glyphs_.push_back(g);
     }
-    const std::span<const std::uint8_t> pixels = in.rest();
-    atlas->pixels_.assign(pixels.begin(), pixels.end());
+    // The picture is the rest of the file: its bytes stay where they were read.
+    baked.erase(baked.begin(), baked.end() - static_cast<std::ptrdiff_t>(in.left()));
+    atlas->pixels_ = std::move(baked);
     atlas->width_ = static_cast<int>(width);
     atlas->height_ = static_cast<int>(rows);
     atlas->path_ = std::move(path);

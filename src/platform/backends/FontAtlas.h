@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +55,7 @@ class FontAtlas {
     // The atlas of TrueType bytes from what baked() wrote for them. Null, with the reason in `error`,
     // when the baked bytes are cut off, of another format, or were baked from other TrueType bytes.
     static std::shared_ptr<FontAtlas> fromBaked(std::vector<std::uint8_t> ttf, std::string path,
-                                                std::span<const std::uint8_t> baked, std::string& error);
+                                                std::vector<std::uint8_t> baked, std::string& error);
 
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;

@@ -71,7 +71,8 @@ int writeAll(int fd, std::string_view bytes) {
 }
 
 // 0, or the errno of the read that failed.
-int readAll(int fd, std::string& out) {
+template <class Bytes>
+int readAll(int fd, Bytes& out) {
     struct stat status {};
     if (::fstat(fd, &status) == 0 && status.st_size > 0) {
         out.reserve(static_cast<std::size_t>(status.st_size));
@@ -88,7 +89,7 @@ int readAll(int fd, std::string& out) {
         if (got == 0) {
             return 0;
         }
-        out.append(buffer, static_cast<std::size_t>(got));
+        out.insert(out.end(), buffer, buffer + got);
     }
 }
 
@@ -167,14 +168,15 @@ bool Files::exists(const std::filesystem::path& path) const {
     return std::filesystem::is_regular_file(path, error);
 }
 
-std::optional<std::string> Files::readWhole(const std::filesystem::path& path) {
+template <class Bytes>
+std::optional<Bytes> Files::readWhole(const std::filesystem::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.isOpen()) {
         const int error = errno;
         log_.error("cannot open " + path.string() + ": " + reason(error));
         return std::nullopt;
     }
-    std::string bytes;
+    Bytes bytes;
     if (const int error = readAll(fd.get(), bytes)) {
         log_.error("cannot read " + path.string() + ": " + reason(error));
         return std::nullopt;
@@ -183,7 +185,7 @@ std::optional<std::string> Files::readWhole(const std::filesystem::path& path) {
 }
 
 std::optional<std::string> Files::readText(const std::filesystem::path& path) {
-    std::optional<std::string> text = readWhole(path);
+    std::optional<std::string> text = readWhole<std::string>(path);
     if (text && text->starts_with(kUtf8Bom)) {
         text->erase(0, kUtf8Bom.size());
     }
@@ -191,11 +193,8 @@ std::optional<std::string> Files::readText(const std::filesystem::path& path) {
 }
 
 std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::filesystem::path& path) {
-    const std::optional<std::string> bytes = readWhole(path);
-    if (!bytes) {
-        return std::nullopt;
-    }
-    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+    // Read straight into the bytes: a font or a picture is not copied once more on its way.
+    return readWhole<std::vector<std::uint8_t>>(path);
 }
 
 bool Files::writeText(const std::filesystem::path& path, std::string_view utf8) {

@@ -65,7 +65,8 @@ class Files {
     std::uint64_t replacedFiles() const { return replacedFiles_; }
 
   private:
-    std::optional<std::string> readWhole(const std::filesystem::path& path);
+    template <class Bytes>
+    std::optional<Bytes> readWhole(const std::filesystem::path& path);
     bool writeWhole(const std::filesystem::path& path, std::string_view bytes);
     bool createParent(const std::filesystem::path& path);
 
