@@ -99,6 +99,23 @@ TEST_F(DrawingTest, BlendsSeeThroughSurfacesBackToFrontOverTheOpaqueOnes) {
 }
 
 // The check bar scrolls its arrow by moving the texture offset; the picture repeats.
+// Surfaces wholly out of view are left out before drawing; one whose middle is far beside the view
+// but whose end reaches into it (a long bar, made long by its object's scale) is still drawn.
+TEST_F(DrawingTest, ASurfaceReachingIntoTheViewFromBesideItIsDrawn) {
+    Object& bar = game().createObject("Bar");
+    bar.transform().setPosition({24.0f, 0.0f, 10.0f});
+    bar.transform().setLocalScale(10.0f);
+    auto& renderer = bar.addComponent<engine::Renderer>();
+    renderer.mesh = engine::Mesh::box({4.0f, 0.1f, 0.001f});  // 40 wide: from x = 4 to x = 44
+    auto material = std::make_shared<Material>("Bar", false);
+    material->setColor(Material::kBaseColor, {1, 0, 0, 1});
+    renderer.setMaterial(material);
+    frames(1);
+    ASSERT_LT(project({4.5f, 0.0f, 10.0f}).x, static_cast<float>(kSize.x));
+    EXPECT_EQ(pixel(capture(), project({5.0f, 0.0f, 10.0f})), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(pixel(capture(), kCentre), glm::ivec3(0, 0, 0));
+}
+
 TEST_F(DrawingTest, TheTextureOffsetScrollsARepeatingPicture) {
     std::shared_ptr<Material> material = panel("Arrow", 10, {1, 1, 1, 1});
     material->setTexture(Material::kBaseMap, halves());

@@ -221,6 +221,17 @@ const GpuResources::MeshBuffers& GpuResources::mesh(const std::shared_ptr<const 
                              reinterpret_cast<const void*>(offsetof(Mesh::Vertex, uv)));
     gl().BindVertexArray(0);
     b.indexCount = static_cast<int>(indices.size());
+    glm::vec3 lo(0.0f);
+    glm::vec3 hi(0.0f);
+    if (!vertices.empty()) {
+        lo = hi = vertices.front().position;
+    }
+    for (const Mesh::Vertex& v : vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    b.centre = (lo + hi) * 0.5f;
+    b.radius = glm::length(hi - lo) * 0.5f;
     b.faceted = true;
     for (std::size_t i = 0; i + 2 < indices.size() && b.faceted; i += 3) {
         const glm::vec3& normal = vertices[indices[i]].normal;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 class FontAtlas;
@@ -24,6 +26,9 @@ class GpuResources {
         // Every triangle is flat, its corners sharing one normal (a plane, a box): sun and sky light each
         // face alike all over.
         bool faceted = false;
+        // A sphere around every vertex, in the mesh's own space: what a draw tests against the view.
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
     };
 
     GpuResources();

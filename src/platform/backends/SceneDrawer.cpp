@@ -187,6 +187,31 @@ constexpr float kAmbient = 0.42f;
 constexpr float kSunShare = 0.85f;     // of the light's colour, so that sun and sky together stay near 1
 constexpr float kOverlayDepth = 0.5f;  // where the overlay's depth range ends and the room's begins
 
+// The six planes of the view in world space, each facing inwards, for the matrix from world to clip
+// space.
+std::array<glm::vec4, 6> viewPlanes(const glm::mat4& viewProjection) {
+    const glm::mat4 rows = glm::transpose(viewProjection);
+    std::array<glm::vec4, 6> planes;
+    for (int axis = 0; axis < 3; ++axis) {
+        planes[static_cast<std::size_t>(2 * axis)] = rows[3] + rows[axis];
+        planes[static_cast<std::size_t>(2 * axis + 1)] = rows[3] - rows[axis];
+    }
+    return planes;
+}
+
+// Whether anything of the mesh can be in the view. One wholly beside, above or behind it would cost a
+// software renderer all of its corners' work for no pixel.
+bool inView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model,
+            const GpuResources::MeshBuffers& mesh) {
+    const glm::vec3 centre(model * glm::vec4(mesh.centre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = mesh.radius * scale;
+    return std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& plane) {
+        return glm::dot(glm::vec3(plane), centre) + plane.w >= -radius * glm::length(glm::vec3(plane));
+    });
+}
+
 void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
     if (!object.activeSelf() || object.destroyed()) {
         return;
@@ -202,6 +227,7 @@ void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
 // The camera and the light, the same for every surface of a frame.
 struct SceneDrawer::Frame {
     glm::mat4 viewProjection;
+    std::array<glm::vec4, 6> planes;
     glm::vec3 eye;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     glm::vec3 lightColor{0.0f};
@@ -260,6 +286,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Gp
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     Frame frame;
     frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    frame.planes = viewPlanes(frame.viewProjection);
     frame.eye = camera.transform().position();
     const Light* light = engine.find<Light>();
     frame.lit = light && light->enabled();
@@ -291,7 +318,10 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Gp
             bound = Bound{};  // the labels drew with a program and state of their own
             gl().DepthRangef(0.0f, kOverlayDepth);
         }
-        drawItem(item, gpu, bound);
+        const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
+        if (inView(frame.planes, item.model, mesh)) {
+            drawItem(item, mesh, gpu, bound);
+        }
     }
     gl().BindVertexArray(0);
     if (!labelsDrawn) {
@@ -304,9 +334,9 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Gp
     gl().Disable(GL_DEPTH_TEST);
 }
 
-void SceneDrawer::drawItem(const DrawList::Item& item, GpuResources& gpu, Bound& bound) {
+void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
+                           GpuResources& gpu, Bound& bound) {
     const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
-    const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
     const Shading& shading =
         mesh.faceted ? (picture ? perCorner_ : perCornerPlain_) : (picture ? perPixel_ : perPixelPlain_);
     if (bound.shading != &shading) {

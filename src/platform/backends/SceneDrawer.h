@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/backends/GpuResources.h"
 #include "platform/render/DrawList.h"
 
 namespace engine {
@@ -13,7 +14,6 @@ class Camera;
 class Engine;
 class FontAtlas;
 class GlProgram;
-class GpuResources;
 class Label3D;
 class QuadBatch;
 struct TextBlock;
@@ -55,7 +55,8 @@ class SceneDrawer {
     static bool build(Shading& shading, const char* defines, const char* vertex, const char* fragment,
                       std::string& error);
     void setUp(const Shading& shading, const Frame& frame) const;
-    void drawItem(const DrawList::Item& item, GpuResources& gpu, Bound& bound);
+    void drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh, GpuResources& gpu,
+                  Bound& bound);
     void drawLabels(Engine& engine, const glm::mat4& viewProjection, GpuResources& gpu, QuadBatch& quads,
                     const std::shared_ptr<const FontAtlas>& font);
     static void addPlate(const Label3D& label, const TextBlock& block, const glm::mat4& model,

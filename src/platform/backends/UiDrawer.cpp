@@ -48,7 +48,8 @@ void drawImage(const Image& image, const UiElement& element, Color tint, GpuReso
                QuadBatch& quads) {
     const Color color = faded(image.shownColor() * tint, element.alpha);
     if (!image.sprite) {
-        quads.addRect(gpu.white(), gpu.clampSampler(), element.rect, Rect{{0, 0}, {1, 1}}, color);
+        // The plain white stand-in needs no filtering, which costs a software renderer dearly.
+        quads.addRect(gpu.white(), gpu.plainSampler(), element.rect, Rect{{0, 0}, {1, 1}}, color);
         return;
     }
     quads.addRect(gpu.texture(image.sprite->texture()), gpu.clampSampler(), element.rect, image.sprite->uv(),
