@@ -18,16 +18,20 @@ std::optional<Picture> readRenderTarget() {
         return std::nullopt;
     }
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
-    gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl().ReadPixels(viewport[0], viewport[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     Picture picture;
     picture.width = width;
     picture.height = height;
-    picture.rgba.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&picture.rgba[static_cast<std::size_t>(y) * row],
-                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+    picture.rgba.resize(row * static_cast<std::size_t>(height));
+    gl().PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl().ReadPixels(viewport[0], viewport[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+    // GL's rows run from the bottom: turned over in place.
+    std::vector<std::uint8_t> spare(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = &picture.rgba[static_cast<std::size_t>(y) * row];
+        std::uint8_t* bottom = &picture.rgba[static_cast<std::size_t>(height - 1 - y) * row];
+        std::memcpy(spare.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, spare.data(), row);
     }
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4) {
         picture.rgba[i] = 255;

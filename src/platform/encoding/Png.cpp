@@ -6,6 +6,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -43,18 +44,19 @@ std::optional<std::vector<std::uint8_t>> encodePng(int width, int height, PixelF
     image.height = static_cast<png_uint_32>(height);
     image.format = format == PixelFormat::Rgba8 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
 
-    // Compress once into a buffer of the largest size the data can take, then shrink to what it took.
-    std::vector<std::uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(image));
-    png_alloc_size_t size = bytes.size();
-    const int ok = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+    // Compress once into a buffer of the largest size the data can take, then keep what it took. The
+    // buffer is left uncleared: for a large picture it is many megabytes, of which the compressed bytes
+    // fill a fraction, and clearing it all would cost about as much as a tenth of the compression.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+    const int ok = png_image_write_to_memory(&image, buffer.get(), &size, 0, pixels.data(), 0, nullptr);
     if (!ok) {
         log.error(std::string("PNG encode of ") + std::to_string(width) + "x" + std::to_string(height) +
                   " failed: " + image.message);
         png_image_free(&image);
         return std::nullopt;
     }
-    bytes.resize(size);
-    return bytes;
+    return std::vector<std::uint8_t>(buffer.get(), buffer.get() + size);
 }
 
 }  // namespace engine
