@@ -1,5 +1,8 @@
 // Picture decoding and the size read before it: any bytes, as a toy picture or a texture file may hold them.
 #include "platform/encoding/Picture.h"
+
+#include <algorithm>
+
 #include "FuzzWorld.h"
 #include "platform/core/Log.h"
 
@@ -7,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Log log;
     log.setEcho(false);
     const auto picture = engine::decodePicture({data, size}, log, "fuzz.png");
-    // A texture reads the size first and decodes when first drawn: the two must agree.
-    const auto header = engine::pictureSize({data, size}, log, "fuzz.png");
+    // A texture reads the size from the header first and decodes when first drawn: the two must agree.
+    const auto header =
+        engine::pngHeaderSize({data, std::min(size, engine::kPngHeaderBytes)}, log, "fuzz.png");
     if (picture) {
         fuzzCheck(log.take().empty(), "a decoded picture logs nothing");
         fuzzCheck(header && header->x == picture->width && header->y == picture->height,

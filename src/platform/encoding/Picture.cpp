@@ -250,11 +250,22 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& l
     return picture;
 }
 
-std::optional<glm::ivec2> pictureSize(std::span<const std::uint8_t> bytes, Log& log,
-                                      std::string_view source) {
+std::optional<glm::ivec2> pngHeaderSize(std::span<const std::uint8_t> start, Log& log,
+                                        std::string_view source) {
+    if (start.size() < kSignatureSize || png_sig_cmp(start.data(), 0, kSignatureSize) != 0) {
+        refuse(log, source, "not a PNG file");
+        return std::nullopt;
+    }
+    constexpr std::uint32_t kHeaderLength = 13;
+    if (start.size() < kPngHeaderBytes || bigEndian32(&start[kSignatureSize]) != kHeaderLength ||
+        std::memcmp(&start[kSignatureSize + 4], "IHDR", 4) != 0) {
+        refuse(log, source, "no picture header after the PNG signature");
+        return std::nullopt;
+    }
     png_image image{};
-    const std::unique_ptr<png_image, ImageRelease> release(&image);
-    if (!readHeader(image, bytes, log, source)) {
+    image.width = bigEndian32(&start[kSignatureSize + kChunkHeader]);
+    image.height = bigEndian32(&start[kSignatureSize + kChunkHeader + 4]);
+    if (!sizeAllowed(image, log, source)) {
         return std::nullopt;
     }
     return glm::ivec2(static_cast<int>(image.width), static_cast<int>(image.height));

@@ -29,15 +29,21 @@ constexpr std::uint64_t kMaxPicturePixels = 4096u * 4096u;
 // bytes in the error line (a file path, a resource name). nullopt, with one line logged, when refused.
 std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& log, std::string_view source);
 
-// The size of PNG bytes, read from their header alone and checked as decodePicture checks it; nullopt,
-// with one line logged, when decodePicture would refuse them from their header.
-std::optional<glm::ivec2> pictureSize(std::span<const std::uint8_t> bytes, Log& log, std::string_view source);
-
 // `picture` scaled, its shape kept, to the largest size that fits `width` × `height`, and centred there;
 // the bars it leaves (left and right, or above and below) take the colour `margin`. Filtered
 // bilinearly; a picture of exactly that size comes out unchanged. 8-bit red, green, blue out (the alpha
 // is dropped), rows from the top down.
 std::vector<std::uint8_t> fitToRgb(const Picture& picture, int width, int height, glm::u8vec3 margin);
+
+// The bytes a PNG file starts with up to the end of its header chunk: its signature, then the header
+// (IHDR) that the format puts first, with the picture's size.
+constexpr std::size_t kPngHeaderBytes = 33;
+
+// The size a PNG file claims in its first kPngHeaderBytes bytes, checked as decodePicture checks it;
+// nullopt, with one line logged, when they are no PNG header or the size is refused. The chunks after
+// the header are not seen: what they hold is checked when the picture is decoded.
+std::optional<glm::ivec2> pngHeaderSize(std::span<const std::uint8_t> start, Log& log,
+                                        std::string_view source);
 
 // Reads and decodes a PNG file; a file that cannot be opened or decoded is logged with its path.
 std::optional<Picture> loadPictureFile(const std::filesystem::path& path, Log& log);

@@ -15,35 +15,40 @@ std::shared_ptr<Texture> Texture::load(Engine& engine, const std::string& path) 
     if (!file) {
         return nullptr;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = engine.files().readBytes(*file);
-    if (!bytes) {
+    const std::optional<std::vector<std::uint8_t>> header = engine.files().readStart(*file, kPngHeaderBytes);
+    if (!header) {
         return nullptr;
     }
-    const std::optional<glm::ivec2> size = pictureSize(*bytes, engine.log(), path);
+    const std::optional<glm::ivec2> size = pngHeaderSize(*header, engine.log(), path);
     if (!size) {
         return nullptr;
     }
     std::shared_ptr<Texture> texture(new Texture(size->x, size->y, {}, path));
-    texture->encoded_ = std::move(*bytes);
+    texture->file_ = *file;
+    texture->files_ = &engine.files();
     texture->log_ = &engine.log();
     return texture;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
-    if (!rgba_.empty() || encoded_.empty()) {
+    if (!rgba_.empty() || !files_) {
         return rgba_;
     }
-    std::optional<Picture> image = decodePicture(encoded_, *log_, assetPath_);
+    const std::optional<std::vector<std::uint8_t>> bytes = files_->readBytes(file_);
+    std::optional<Picture> image = bytes ? decodePicture(*bytes, *log_, assetPath_) : std::nullopt;
     if (image && image->width == width_ && image->height == height_) {
         rgba_ = std::move(image->rgba);
     } else {
+        if (image) {
+            log_->error("cannot use image " + assetPath_ + ": its file changed size since it was loaded");
+        }
         rgba_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
     }
     return rgba_;
 }
 
 void Texture::releasePixels() const {
-    if (!encoded_.empty()) {
+    if (files_) {
         rgba_ = {};
     }
 }

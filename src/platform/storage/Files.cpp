@@ -197,6 +197,35 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::filesystem:
     return readWhole<std::vector<std::uint8_t>>(path);
 }
 
+std::optional<std::vector<std::uint8_t>> Files::readStart(const std::filesystem::path& path,
+                                                          std::size_t count) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        const int error = errno;
+        log_.error("cannot open " + path.string() + ": " + reason(error));
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, count - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            log_.error("cannot read " + path.string() + ": " + reason(error));
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 bool Files::writeText(const std::filesystem::path& path, std::string_view utf8) {
     return writeWhole(path, utf8);
 }

@@ -36,6 +36,8 @@ class Files {
     std::optional<std::string> readText(const std::filesystem::path& path);
     // The whole file as it is on the disk, for binary formats (sounds).
     std::optional<std::vector<std::uint8_t>> readBytes(const std::filesystem::path& path);
+    // The first `count` bytes of the file, or all of it when it is shorter: a header read without the rest.
+    std::optional<std::vector<std::uint8_t>> readStart(const std::filesystem::path& path, std::size_t count);
 
     // Create or truncate, then write. Text is written as given: UTF-8, no byte-order mark added. Missing
     // parent folders are created. A failure can leave the file partly written; see writeAtomically.

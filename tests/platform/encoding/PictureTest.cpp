@@ -53,15 +53,17 @@ TEST_F(PictureTest, OnlyPngOfAnAllowedSizeIsDecoded) {
     const struct {
         const char* file;
         const char* reason;
+        const char* headerReason;  // what reading the header alone says
     } cases[] = {
-        {"pgm16-named.png", "not a PNG file"},
-        {"huffman.jpg", "not a PNG file"},
-        {"huge.tga", "not a PNG file"},
-        {"zero-height.psd", "not a PNG file"},
-        {"huge.png", "20000 x 20000 is more than the 16777216 pixels"},
-        {"over-cap.png", "4097 x 4096 is more than"},
-        {"zero-height.png", "Invalid IHDR data"},
-        {"chunk-past-end.png", "a chunk claims 1073741824 bytes, more than the file holds"},
+        {"pgm16-named.png", "not a PNG file", "not a PNG file"},
+        {"huffman.jpg", "not a PNG file", "not a PNG file"},
+        {"huge.tga", "not a PNG file", "not a PNG file"},
+        {"zero-height.psd", "not a PNG file", "not a PNG file"},
+        {"huge.png", "20000 x 20000 is more than the 16777216 pixels", "20000 x 20000 is more than"},
+        {"over-cap.png", "4097 x 4096 is more than", "4097 x 4096 is more than"},
+        {"zero-height.png", "Invalid IHDR data", "has no pixels"},
+        {"chunk-past-end.png", "a chunk claims 1073741824 bytes, more than the file holds",
+         "20000 x 20000 is more than"},
     };
     for (const auto& c : cases) {
         const std::filesystem::path path = folder / c.file;
@@ -70,14 +72,31 @@ TEST_F(PictureTest, OnlyPngOfAnAllowedSizeIsDecoded) {
         EXPECT_EQ(lines.size(), 1u) << c.file;
         EXPECT_TRUE(hasErrorWith(lines, {path.string(), c.reason})) << c.file << ": " << lines.front().text;
 
-        // Reading the size alone, as a texture does before it decodes, refuses the same files.
-        const std::string bytes = test::readFile(path);
-        EXPECT_EQ(pictureSize(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), log, c.file),
-                  std::nullopt)
-            << c.file;
+        // Reading the header alone, as a texture does before it decodes, refuses them from their size.
+        const std::string bytes = test::readFile(path).substr(0, kPngHeaderBytes);
+        const auto size = pngHeaderSize(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), log, c.file);
         lines = log.take();
+        EXPECT_EQ(size, std::nullopt) << c.file;
         EXPECT_EQ(lines.size(), 1u) << c.file;
-        EXPECT_TRUE(hasErrorWith(lines, {c.file, c.reason})) << c.file;
+        EXPECT_TRUE(hasErrorWith(lines, {c.file, c.headerReason})) << c.file;
+    }
+}
+
+// The header of a written picture gives its size; one cut short of its header, or whose first chunk
+// is not the header, is refused.
+TEST_F(PictureTest, TheHeaderAloneGivesTheSize) {
+    const auto png = encodePng(5, 3, PixelFormat::Rgba8, pattern(5, 3, 4), log);
+    ASSERT_TRUE(png.has_value());
+    const std::vector<std::uint8_t> start(png->begin(), png->begin() + kPngHeaderBytes);
+    EXPECT_EQ(pngHeaderSize(start, log, "five.png"), glm::ivec2(5, 3));
+    EXPECT_TRUE(log.take().empty());
+
+    std::vector<std::uint8_t> notHeader = start;
+    notHeader[12] = 'X';  // the first chunk's type
+    const std::vector<std::uint8_t> cut(start.begin(), start.end() - 1);
+    for (const auto& bytes : {cut, notHeader}) {
+        EXPECT_EQ(pngHeaderSize(bytes, log, "five.png"), std::nullopt);
+        EXPECT_TRUE(hasErrorWith(log.take(), {"five.png", "no picture header"}));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 
 #include "RenderFixture.h"
 #include "platform/render/Material.h"
@@ -139,6 +140,33 @@ TEST_F(MaterialTest, APictureBrokenPastItsHeaderLoadsAndReadsAsOpaqueWhiteWithTh
     EXPECT_EQ(errors(), "");
     EXPECT_EQ(texture->pixels(), std::vector<std::uint8_t>(24, 255));
     EXPECT_NE(errors().find("textures/cut.png"), std::string::npos);
+}
+
+// Only the header is read at load; a file gone or changed before the first draw reads as white too.
+TEST_F(MaterialTest, APictureWhoseFileIsGoneOrResizedBeforeItIsDrawnReadsAsOpaqueWhiteWithTheErrorLogged) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+        const char* error;
+    } cases[] = {
+        {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }, "cannot open"},
+        {"resized",
+         [this](const std::filesystem::path&) {
+             writePicture("textures/late.png", 1, 1, {1, 2, 3, 255});
+         },
+         "changed size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePicture("textures/late.png", 2, 1, std::vector<std::uint8_t>(8, 40));
+        const auto texture = Texture::load(*engine_, "textures/late.png");
+        ASSERT_NE(texture, nullptr) << errors();
+        c.change(assets_.path() / "textures/late.png");
+        EXPECT_EQ(texture->pixels(), std::vector<std::uint8_t>(8, 255));
+        const std::string logged = errors();
+        EXPECT_NE(logged.find("late.png"), std::string::npos) << logged;
+        EXPECT_NE(logged.find(c.error), std::string::npos) << logged;
+    }
 }
 
 TEST_F(MaterialTest, AnEmptyFileIsAPlainOpaqueWhiteMaterial) {
