@@ -1,7 +1,7 @@
 # The libraries of the web build. SDL2, zlib and libpng are compiled for WebAssembly by
 # scripts/web-libs into one folder, TOYRING_WEB_LIBS; the header-only libraries are Debian's, reached
-# through a folder of links to just those, so that the rest of /usr/include (the machine's own SDL,
-# libc and OpenSSL headers) stays out of a WebAssembly build.
+# through a folder of links to just those, so that the rest of /usr/include (the machine's own SDL
+# and libc headers) stays out of a WebAssembly build.
 if(NOT TOYRING_WEB_LIBS OR NOT EXISTS "${TOYRING_WEB_LIBS}/lib/libSDL2.a")
   message(FATAL_ERROR "TOYRING_WEB_LIBS must name the libraries built by scripts/web-libs (scripts/web does)")
 endif()
