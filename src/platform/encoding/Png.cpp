@@ -45,8 +45,8 @@ std::optional<std::vector<std::uint8_t>> encodePng(int width, int height, PixelF
     image.format = format == PixelFormat::Rgba8 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
 
     // Compress once into a buffer of the largest size the data can take, then keep what it took. The
-    // buffer is left uncleared: for a large picture it is many megabytes, of which the compressed bytes
-    // fill a fraction, and clearing it all would cost about as much as a tenth of the compression.
+    // buffer is left uncleared: for a screen capture it is some 17 MB, of which the compressed bytes
+    // fill a fraction, and clearing it all (every page of it touched) costs milliseconds for nothing.
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
     const int ok = png_image_write_to_memory(&image, buffer.get(), &size, 0, pixels.data(), 0, nullptr);
