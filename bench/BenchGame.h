@@ -38,13 +38,7 @@ class DataDir {
 // components and a fixed seed so that runs repeat; its log stays quiet, so it does not time the terminal.
 inline std::unique_ptr<engine::Engine> benchEngine(const std::filesystem::path& assets,
                                                    const std::filesystem::path& data) {
-    engine::EngineConfig config;
-    config.assetsRoot = assets;
-    config.persistentDataPath = data;
-    config.dataPath = data;
-    config.seed = 1;
-    auto made = std::make_unique<engine::Engine>(config);
+    auto made = makeGameEngine(assets, data, 1);
     made->log().setEcho(false);
-    registerGameComponents(made->registry());
     return made;
 }

@@ -77,14 +77,8 @@ void FuzzWorld::clearData() {
 
 std::unique_ptr<engine::Engine> FuzzWorld::engine() {
     clearData();
-    engine::EngineConfig config;
-    config.assetsRoot = assets_;
-    config.persistentDataPath = data_;
-    config.dataPath = data_;
-    config.seed = 1;
-    auto made = std::make_unique<engine::Engine>(config);
+    auto made = makeGameEngine(assets_, data_, 1);
     made->log().setEcho(false);
-    registerGameComponents(made->registry());
     return made;
 }
 

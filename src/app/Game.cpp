@@ -15,13 +15,8 @@
 
 namespace {
 
-engine::EngineConfig configFor(const CommandLine& line, const engine::Backend& backend) {
-    engine::EngineConfig config;
-    config.assetsRoot = line.assetsRoot();
-    config.persistentDataPath = line.dataDir ? std::filesystem::path(*line.dataDir) : backend.dataFolder();
-    config.dataPath = config.persistentDataPath;
-    config.seed = line.seed;
-    return config;
+std::filesystem::path dataFolderFor(const CommandLine& line, const engine::Backend& backend) {
+    return line.dataDir ? std::filesystem::path(*line.dataDir) : backend.dataFolder();
 }
 
 // Answers each command on its own line, flushed, so that a driving program can wait for it. Stops at
@@ -48,9 +43,7 @@ Game::~Game() {
 }
 
 std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, const CommandLine& line) {
-    const engine::EngineConfig config = configFor(line, *backend);
-    auto engine = std::make_unique<engine::Engine>(config);
-    registerGameComponents(engine->registry());
+    auto engine = makeGameEngine(line.assetsRoot(), dataFolderFor(line, *backend), line.seed);
     if (!engine::connect(*backend, *engine)) {
         return nullptr;
     }
@@ -60,14 +53,14 @@ std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, cons
     engine->service<ScreenCapture>().setReadBack([drawing] { return drawing->capture(); });
     if (!engine->loadScene(kRoomScene)) {
         std::fprintf(stderr, "toyring: the room could not be loaded from %s; see the lines above\n",
-                     config.assetsRoot.c_str());
+                     line.assetsRoot().c_str());
         return nullptr;
     }
     return std::unique_ptr<Game>(new Game(std::move(backend), std::move(engine)));
 }
 
 int Game::transferProgress(const engine::Backend& backend, const CommandLine& line) {
-    engine::Engine engine(configFor(line, backend));
+    engine::Engine engine(gameEngineConfig(line.assetsRoot(), dataFolderFor(line, backend), line.seed));
     // The data manager alone, for its save key and the save file: no room is loaded.
     DataManager& manager = engine.createObject("DataManager").addComponent<DataManager>();
     std::string message;
