@@ -77,6 +77,9 @@ class FieldTable {
         std::vector<std::string> slots;
         std::function<void(FieldOwner, const Json&, LoadContext&)> read;  // empty for computed fields
         std::function<void(ConstFieldOwner, Json&, const SaveContext&)> write;
+        // The value assigned from one owner to another of the same class, for values copied as they
+        // are (field_detail::CopiedAsIs); empty for the others, which a copy reads from what was written.
+        std::function<void(ConstFieldOwner from, FieldOwner to)> copy;
         // What is missing from a required field or a list with slots; empty when nothing is, and
         // for every other field.
         std::function<std::string(ConstFieldOwner)> missing;
@@ -172,6 +175,15 @@ struct OperationOf<F, false> {
     using Argument = typename LambdaArgument<decltype(&F::operator())>::type;
 };
 
+// A value that a copy of its owner takes as it is: no reference in it needs to be led to the copy's
+// own objects, so the copier assigns it rather than writing and reading it through JSON.
+template <class T>
+struct CopiedAsIs : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+                                       std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
+                                       std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>> {};
+template <class T>
+struct CopiedAsIs<std::vector<T>> : CopiedAsIs<T> {};
+
 }  // namespace field_detail
 
 // Built in a class's static `fields()`; each entry names a member by its member pointer, or, for
@@ -198,6 +210,11 @@ class FieldTable::Builder {
         f.write = [member](ConstFieldOwner o, Json& j, const SaveContext& c) {
             FieldCodec<T>::write(o.as<C>().*member, j, c);
         };
+        if constexpr (field_detail::CopiedAsIs<T>::value) {
+            f.copy = [member](ConstFieldOwner from, FieldOwner to) {
+                to.as<C>().*member = from.as<C>().*member;
+            };
+        }
         table_.fields_.push_back(std::move(f));
         return *this;
     }

@@ -105,6 +105,11 @@ void ObjectCloner::copyFields(const Pair& pair) {
         if (!field.settable()) {
             continue;
         }
+        // A list of a thousand copies makes ten thousand fields: plain values skip the JSON.
+        if (field.copy) {
+            field.copy(*pair.original, *pair.copy);
+            continue;
+        }
         Handover handover(engine_, copies_);
         Json value;
         try {
