@@ -12,10 +12,16 @@ namespace engine {
 
 namespace {
 
-// Enough facets that a toy piece looks round at the sizes it is seen, few enough to stay cheap.
-constexpr int kAround = 32;
-constexpr int kSphereRows = 16;
-constexpr int kCapsuleRowsPerEnd = 8;
+// Enough facets that a toy piece looks round at the sizes it is seen, few enough to stay cheap: on a
+// software renderer the triangles of the round pieces cost more than their pixels. 24 steps round
+// keep the outline of the largest ball of the finish view within half a pixel of a circle, and
+// the colour is blended between the corners with the highlight lit per pixel, so the rows do not show.
+constexpr int kAround = 24;
+constexpr int kSphereRows = 12;
+constexpr int kCapsuleRowsPerEnd = 6;
+// A ring is seen as a long curve across much of the room, where fewer steps would show as corners,
+// so it keeps its steps, round and along its tube.
+constexpr int kRingAround = 32;
 constexpr int kTubeRows = 16;
 
 constexpr float kDefaultRadius = 0.5f;
@@ -83,10 +89,10 @@ class Mesh::Builder {
         });
     }
 
-    // A surface turned about the y axis; the profile runs upward along the outside.
-    void revolve(const std::vector<Ring>& profile) {
-        grid(kAround, static_cast<int>(profile.size()) - 1, [&](int i, int j) {
-            const float u = static_cast<float>(i) / kAround;
+    // A surface turned about the y axis in `steps` steps; the profile runs upward along the outside.
+    void revolve(const std::vector<Ring>& profile, int steps = kAround) {
+        grid(steps, static_cast<int>(profile.size()) - 1, [&](int i, int j) {
+            const float u = static_cast<float>(i) / static_cast<float>(steps);
             const Ring& ring = profile[static_cast<std::size_t>(j)];
             const glm::vec3 out = around(u);
             return Vertex{out * ring.radius + glm::vec3(0.0f, ring.y, 0.0f),
@@ -214,7 +220,7 @@ std::shared_ptr<Mesh> Mesh::torus(float radius, float tubeRadius) {
         rings.push_back({radius + tubeRadius * normal.x, tubeRadius * normal.y, normal, v});
     }
     Builder b;
-    b.revolve(rings);
+    b.revolve(rings, kRingAround);
     return b.finish({.name = "torus", .radius = radius, .tubeRadius = tubeRadius});
 }
 
