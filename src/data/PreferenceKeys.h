@@ -24,6 +24,13 @@ class PreferenceKeys {
     static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
     static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
     static constexpr std::string_view kFpsCounter = "fpsCounter";            // int: 1 shows the frame counter
+    // The player's switches of the settings panel, ints of 0 or 1; PlayerSettings knows their defaults.
+    static constexpr std::string_view kSound = "sound";                  // 1 lets any sound reach the speaker
+    static constexpr std::string_view kMusic = "music";                  // 1 plays the room's music
+    static constexpr std::string_view kVibration = "vibration";          // 1 buzzes at a fault where it can
+    static constexpr std::string_view kReducedMotion = "reducedMotion";  // 1 keeps the room and finish still
+    static constexpr std::string_view kTurnAssist = "turnAssist";        // 1 eases the ring onto a slot
+    static constexpr std::string_view kGraphics = "graphics";            // 1 detailed, 0 simple drawing
     // text: the digests of the progress files merged in, comma-separated, so none adds its counts twice.
     static constexpr std::string_view kImportedProgress = "importedProgress";
     // int: the interface colour preset chosen last, and 1 once one was chosen (the scene navigation
