@@ -30,8 +30,6 @@ class AssetCheck {
     static constexpr const char* kCatalogue = "catalogue/FishingKnots.json";
     // How close a start point may come to its target: the flight's scale divides by that distance.
     static constexpr float kNearestStart = 1.0f;
-    // A right piece must be fitted before the board's delayed clear, 0.4 s after the send.
-    static constexpr float kSendTime = 0.4f;
     // The frame time of the simulated send: a slow frame, so that a toy passes on slow devices too.
     static constexpr float kSimulatedFrame = 1.0f / 30.0f;
     // A gold medal never asks less than this of a player, in seconds per piece.
@@ -52,6 +50,7 @@ class AssetCheck {
   private:
     struct Toy {
         std::string category;  // "Three", "Five", ...
+        std::size_t pieces;    // the category's piece count
         std::size_t index;
         std::string name;
         std::string model;

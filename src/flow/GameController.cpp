@@ -276,8 +276,9 @@ void GameController::Finish() {
         return;
     }
 
-    // 2. The board adds its own one when this call returns, so it ends two above the last turn.
-    board->turn += 1;
+    // 2. The board learns that no piece is wanted any more; it adds its own one when this call
+    //    returns, so its turn ends two above the last.
+    board->finishTookOver();
 
     // 3. Finish camera.
     if (!playTimeline(cameraController.get(), "cameraController", kFinishCameraTimeline, false)) {
@@ -329,9 +330,9 @@ void GameController::Fault() {
             engine().random().range(kFirstFaultClip, kFirstFaultClip + kFaultClipCount)))) {
         return;
     }
-    // The refused piece is on its way back; a stale middle-zone contact must not end that flight.
+    // The refused piece is on its way back; the board lets go of its middle-zone contact.
     if (ContainerController* board = _container.get()) {
-        board->inCenter = false;
+        board->faultTaken();
     }
 }
 
@@ -342,9 +343,9 @@ void GameController::ujkor() {
         Csillagokkivezetes = true;
     }
 
-    // 2. Contacts of the previous toy's pieces are gone with it.
-    if (ellsav) {
-        ellsav->savbe = false;
+    // 2. Contacts of the previous toy's pieces are gone with it: the board empties the check bar.
+    if (ContainerController* board = _container.get()) {
+        board->attemptStarted();
     }
 
     // 3., 4. Limits and stored grade of the toy that has just started.
@@ -445,6 +446,13 @@ void GameController::stopFinishPresentation() {
             (*player)->stop();
         }
     }
+}
+
+void GameController::toyReplaced(const std::string& name) {
+    abandonSend();
+    stopFinishPresentation();
+    loadJatekName = name;
+    TimeStart = false;
 }
 
 void GameController::kilepes() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/FishingKnots.h"
-#include "flow/GameController.h"
+#include "flow/PuzzleControl.h"
 #include "menu/DefaultButtonScript.h"
 #include "menu/KnotMenuControl.h"
 #include "menu/ToyLists.h"
@@ -110,7 +110,7 @@ void CategoryList::closeMenu() {
         return;
     }
     if (m_._gameController) {
-        m_._gameController->knotmenuopen = false;
+        m_._gameController->setMenuOpen(false);
     }
 }
 
@@ -123,6 +123,6 @@ void CategoryList::openMenu() {
     engine::setActive(m_.backToknotBtn, true);
     // The puzzle takes no sends while the menu covers it.
     if (m_._gameController) {
-        m_._gameController->knotmenuopen = true;
+        m_._gameController->setMenuOpen(true);
     }
 }

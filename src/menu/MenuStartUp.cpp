@@ -7,7 +7,7 @@
 #include "data/FishingKnots.h"
 #include "data/PreferenceKeys.h"
 #include "data/SceneTags.h"
-#include "flow/GameController.h"
+#include "flow/PuzzleControl.h"
 #include "menu/DefaultButtonScript.h"
 #include "menu/KnotMenuControl.h"
 #include "platform/core/Engine.h"
@@ -34,7 +34,7 @@ void MenuStartUp::awake() {
 
     // 2., 3. Hints only on a first start; set here, before the controller's own start reads them.
     if (m_._gameController) {
-        m_._gameController->tutorial = !m_._directory;
+        m_._gameController->setTutorial(!m_._directory);
     }
 
     // 4. The data manager of an earlier load of the room outlives it and is the one that counts; the

@@ -25,10 +25,11 @@ class AssetCopy {
 
     std::filesystem::path root() const { return dir_ / "assets"; }
 
-    json read(const std::string& file) const {
-        std::ifstream in(root() / file);
+    static json parse(const std::filesystem::path& path) {
+        std::ifstream in(path);
         return json::parse(in);
     }
+    json read(const std::string& file) const { return parse(root() / file); }
     void write(const std::string& file, const json& value) const { writeText(file, value.dump(2)); }
     void writeText(const std::string& file, const std::string& text) const {
         std::ofstream(root() / file, std::ios::binary) << text;
@@ -72,11 +73,35 @@ json& ringPiece(json& toy, std::size_t i) {
     throw std::runtime_error("no ring centre");
 }
 
+// The toys of the shipped catalogue and the language tables, counted from the files themselves:
+// adding a toy or a language changes the summary without changing this test.
+std::size_t catalogueToys() {
+    const json catalogue =
+        AssetCopy::parse(std::filesystem::path(TOYRING_ASSETS) / "catalogue/FishingKnots.json");
+    std::size_t toys = 0;
+    for (const auto& [key, list] : catalogue.items()) {
+        toys += key.ends_with("Prefab_name") ? list.size() : 0;
+    }
+    return toys;
+}
+
+std::size_t languageTables() {
+    std::size_t tables = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TOYRING_ASSETS) / "lang")) {
+        tables += entry.path().extension() == ".json" ? 1 : 0;
+    }
+    return tables;
+}
+
 TEST(AssetCheckTest, TheShippedAssetsPassWithASummary) {
     const CheckRun run = check(TOYRING_ASSETS);
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 1u) << run.lines.front();
-    EXPECT_EQ(run.lines[0].rfind("no problems in the room, 15 toys and 5 languages", 0), 0u) << run.lines[0];
+    const std::string summary = "no problems in the room, " + std::to_string(catalogueToys()) + " toys and " +
+                                std::to_string(languageTables()) + " languages";
+    ASSERT_GT(catalogueToys(), 0u);
+    EXPECT_EQ(run.lines[0].rfind(summary, 0), 0u) << run.lines[0];
 }
 
 // Each case breaks one thing in a copy of the shipped assets; the checker must name the file and the
