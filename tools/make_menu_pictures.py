@@ -9,8 +9,8 @@ time and the output is the same bytes on every run. Only the standard library is
 
 ASSETS_DIR (default: the repository's assets/) gets JatekKepek/ and sprites/menu/.
 """
+import argparse
 import math
-import sys
 from pathlib import Path
 
 from pictures import write_png
@@ -167,7 +167,13 @@ def assembled(size=96):
 
 
 def main():
-    assets = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets"
+    parser = argparse.ArgumentParser(prog="tools/make_menu_pictures.py",
+                                     description="Draws the menu's category pictures and medals, and the "
+                                                 "elephant's drawn list picture.")
+    parser.add_argument("assets", nargs="?", metavar="ASSETS_DIR",
+                        help="gets JatekKepek/ and sprites/menu/ (default: the repository's assets/)")
+    given = parser.parse_args().assets
+    assets = Path(given) if given else Path(__file__).resolve().parent.parent / "assets"
     write_png(assets / "JatekKepek" / "elephant.png", 256, 256, elephant())
     for pieces, colour in CATEGORIES:
         write_png(assets / "sprites" / "menu" / f"category_{pieces}.png", 128, 128, category(pieces, colour))

@@ -18,6 +18,10 @@ class PreferenceKeys {
     // --- fixed keys ------------------------------------------------------------------------------
     static constexpr std::string_view kHash = "HASH";  // text: SHA-256 of the save text, lower-case hex
     static constexpr std::string_view kNoHash = "NO_HASH_GENERATED";  // what "HASH" reads as when absent
+    // text: the digest of a save text on its way to the disk, stored and flushed before the file is
+    // replaced; once it is, "HASH" takes it and this key goes. A save matching either loads, so a
+    // kill between the two writes still leaves a pair that does.
+    static constexpr std::string_view kPendingHash = "HASH_PENDING";
     static constexpr std::string_view kToys = "toys";              // text: model name of the toy loaded last
     static constexpr std::string_view kLanguage = "language";      // text: interface language code
     static constexpr std::string_view kPadloColor = "padloColor";  // int: floor colour preset
