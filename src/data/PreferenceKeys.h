@@ -31,6 +31,13 @@ class PreferenceKeys {
     // text: this data folder's device id, 16 random hex digits made when first needed; the per-device
     // counts and recent times name it (ToyStatistics).
     static constexpr std::string_view kDeviceId = "deviceId";
+    // The player's switches of the settings panel, ints of 0 or 1; PlayerSettings knows their defaults.
+    static constexpr std::string_view kSound = "sound";                  // 1 lets any sound reach the speaker
+    static constexpr std::string_view kMusic = "music";                  // 1 plays the room's music
+    static constexpr std::string_view kVibration = "vibration";          // 1 buzzes at a fault where it can
+    static constexpr std::string_view kReducedMotion = "reducedMotion";  // 1 keeps the room and finish still
+    static constexpr std::string_view kTurnAssist = "turnAssist";        // 1 eases the ring onto a slot
+    static constexpr std::string_view kGraphics = "graphics";            // 1 detailed, 0 simple drawing
     // int: the interface colour preset chosen last, and 1 once one was chosen (the scene navigation
     // re-applies it at its start only then).
     static constexpr std::string_view kGuiColor = "GuiColor";
