@@ -17,6 +17,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
+import catalogue  # noqa: E402
 import measure_limits as player  # noqa: E402
 
 MENU_OPEN = "MenuOpenCanvas/KnotMenuOpenButton"
@@ -58,14 +59,14 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", required=True)
     args = parser.parse_args(argv)
-    catalogue = json.loads((ROOT / "assets/catalogue/FishingKnots.json").read_text(encoding="utf-8"))
+    listed = json.loads((ROOT / catalogue.CATALOGUE).read_text(encoding="utf-8"))
     failures = []
     medals = 0
     with tempfile.TemporaryDirectory() as data:
         game = player.Game(1, data, binary=args.game, fps=FPS)
         game.run("step 3")
-        for category, (prefix, pieces) in enumerate(player.CATEGORIES):
-            models = catalogue[prefix + "Prefab_name"]
+        for category, (prefix, pieces) in enumerate(catalogue.CATEGORIES):
+            models = listed[prefix + "Prefab_name"]
             if len(models) < 5:
                 failures.append(f"the {pieces}-piece list offers {len(models)} toys, fewer than five")
             for model in models:
