@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/CatalogueCategory.h"
 #include "data/DataManager.h"
 #include "data/PreferenceKeys.h"
 #include "menu/DefaultButtonScript.h"
@@ -95,9 +96,12 @@ void ToyLists::show(const List& list) {
                                     list.lists.prefix + "-piece toys differ in length; showing the first " +
                                     std::to_string(count));
         }
+        const FishingKnots* defaults = m_.datamanager->fishing_defaultList.get();
         for (m_._index = 0; static_cast<std::size_t>(m_._index) < count; ++m_._index) {
             const auto i = static_cast<std::size_t>(m_._index);
-            addButton(list, state, models[i], shown[i], pictures[i]);
+            const std::string* defaultName =
+                defaults ? defaults->nameOf(list.pieceCount, i, models[i]) : nullptr;
+            addButton(list, state, models[i], shown[i], defaultName, pictures[i]);
         }
     }
 
@@ -127,7 +131,8 @@ void ToyLists::show(const List& list) {
 }
 
 void ToyLists::addButton(const List& list, const std::shared_ptr<const State>& state,
-                         const std::string& model, const std::string& shown, const std::string& picturePath) {
+                         const std::string& model, const std::string& shown, const std::string* defaultName,
+                         const std::string& picturePath) {
     engine::Button& templateButton = *m_.defaultButton;
     auto* script = templateButton.getComponent<DefaultButtonScript>();
 
@@ -138,7 +143,7 @@ void ToyLists::addButton(const List& list, const std::shared_ptr<const State>& s
             image->sprite = picture(picturePath);
         }
         if (engine::Label* label = script->name_text.get()) {
-            showName(*label, model, shown);
+            showName(*label, model, shown, defaultName);
             label->gradientPreset = m_.gradFishing;
         }
         script->prefabname = model;
@@ -223,9 +228,28 @@ void ToyLists::settleScroll(float position) {
     });
 }
 
-void ToyLists::showName(engine::TextLabel& label, const std::string& model, const std::string& shown) {
+void ToyLists::showToyName(engine::TextLabel& label, const std::string& model) {
+    const DataManager* manager = m_.datamanager.get();
+    const FishingKnots* defaults = manager ? manager->fishing_defaultList.get() : nullptr;
+    if (manager && defaults) {
+        for (const auto& category : catalogueCategories<PlayerData>()) {
+            const std::vector<std::string>& models = manager->data.get()->*category.Prefab_name;
+            const std::vector<std::string>& names = manager->data.get()->*category.Name;
+            const auto at =
+                static_cast<std::size_t>(std::find(models.begin(), models.end(), model) - models.begin());
+            if (at < names.size()) {
+                showName(label, model, names[at], defaults->nameOf(category.pieces, at, model));
+                return;
+            }
+        }
+    }
+    showName(label, model, model, &model);
+}
+
+void ToyLists::showName(engine::TextLabel& label, const std::string& model, const std::string& shown,
+                        const std::string* defaultName) {
     const std::string key = KnotMenuControl::kToyNameKey + model;
-    if (m_.engine().service<engine::Localization>().has(key)) {
+    if (defaultName && *defaultName == shown && m_.engine().service<engine::Localization>().has(key)) {
         label.key = key;
     } else {
         label.setText(shown);

@@ -20,7 +20,8 @@ TEST(PreferenceKeys, EveryKeyKeepsItsStoredSpelling) {
         {std::string(PreferenceKeys::kBackgroundcolor), "Backgroundcolor"},
         {std::string(PreferenceKeys::kGuiColor), "GuiColor"},
         {std::string(PreferenceKeys::kSave), "Save"},
-        {std::string(PreferenceKeys::kImportedProgress), "importedProgress"},
+        {std::string(PreferenceKeys::kPendingHash), "HASH_PENDING"},
+        {std::string(PreferenceKeys::kDeviceId), "deviceId"},
         {PreferenceKeys::scrollPosKey(3), "Toys3_scrollpos"},
         {PreferenceKeys::scrollPosKey(5), "Toys5_scrollpos"},
         {PreferenceKeys::scrollPosKey(7), "Toys7_scrollpos"},
@@ -38,6 +39,7 @@ TEST(PreferenceKeys, EveryKeyKeepsItsStoredSpelling) {
         {PreferenceKeys::finishesKey("elephant"), "elephantfinishes"},
         {PreferenceKeys::faultsKey("elephant"), "elephantfaults"},
         {PreferenceKeys::recentKey("elephant"), "elephantrecent"},
+        {PreferenceKeys::countsKey("elephant"), "elephantcounts"},
         {std::string(PreferenceKeys::kKirakva), "kirakva"},
         {std::string(PreferenceKeys::kNincsKirakva), "nincskirakva"},
         {std::string(PreferenceKeys::kBronze), "bronze"},
@@ -59,6 +61,7 @@ TEST(PreferenceKeys, ProgressIsTheResultsStatisticsScrollPositionsLanguageAndLoo
         {"elephantfinishes", Kind::Int},
         {"elephantfaults", Kind::Int},
         {"elephantrecent", Kind::Text},
+        {"elephantcounts", Kind::Text},
         {"Toys5_scrollpos", Kind::Float},
         {"Toys7_scrollmentes", Kind::Int},
         {"Toys13_scrollpos", Kind::Float},
@@ -69,8 +72,11 @@ TEST(PreferenceKeys, ProgressIsTheResultsStatisticsScrollPositionsLanguageAndLoo
         {"Backgroundcolor", Kind::Int},
         {"GuiColor", Kind::Int},
         {"Save", Kind::Int},
-        // This device's own: the digest, the last toy, the frame counter, the files merged in.
+        // This device's own: the digests, its id, the last toy, the frame counter, and the files that
+        // were merged in before counts were kept per device.
         {"HASH", std::nullopt},
+        {"HASH_PENDING", std::nullopt},
+        {"deviceId", std::nullopt},
         {"toys", std::nullopt},
         {"fpsCounter", std::nullopt},
         {"importedProgress", std::nullopt},
