@@ -44,7 +44,7 @@ class PreferenceKeys {
     static constexpr std::string_view kSave = "Save";
 
     // The categories whose toy lists remember their scroll position, by piece count.
-    static constexpr std::array<int, 3> kScrollCategories = {3, 5, 7};
+    static constexpr std::array<int, 5> kScrollCategories = {3, 5, 7, 10, 13};
     // float: the toy list's normalised scroll position (1 top, 0 bottom), e.g. "Toys3_scrollpos".
     static std::string scrollPosKey(int pieceCount);
     // int: 1 once a scroll position is stored for the category, e.g. "Toys3_scrollmentes".
