@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameComponents.h"
+#include "app/ToyDescriptions.h"
 #include "app/ToyDigest.h"
 #include "board/ContainerController.h"
 #include "board/RingModel.h"
@@ -81,7 +82,8 @@ std::optional<engine::WorldBox> worldBox(const engine::Object* object) {
 
 }  // namespace
 
-int AssetCheck::run(const std::filesystem::path& assetsRoot, std::ostream& out) {
+int AssetCheck::run(const std::filesystem::path& assetsRoot, std::ostream& out,
+                    const std::filesystem::path& descriptions) {
     // The checker never reads nor writes the player's data: it gets an empty folder of its own.
     engine::EngineConfig own;
     own.assetsRoot = assetsRoot;
@@ -104,8 +106,10 @@ int AssetCheck::run(const std::filesystem::path& assetsRoot, std::ostream& out) 
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
 
+    const ToyDescriptions made(descriptions);
     for (const Problem& p : problems) {
-        out << p.file << ": " << (p.place.empty() ? "" : p.place + ": ") << p.what << "\n";
+        const std::string text = (p.place.empty() ? "" : p.place + ": ") + p.what;
+        out << p.file << ": " << text << made.madeFrom(p.file, text) << "\n";
     }
     const std::string checked = "the room, " + std::to_string(toys) + " toys and " +
                                 std::to_string(languages) + " languages under " + assetsRoot.string();

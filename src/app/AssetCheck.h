@@ -36,8 +36,10 @@ class AssetCheck {
     static constexpr float kLoosestGoldPerPiece = 3.0f;
 
     // Checks the assets under `assetsRoot` (the player's data is not touched), prints one line per
-    // problem and a summary to `out`, and gives the exit status: 0 when all is well, 1 otherwise.
-    static int run(const std::filesystem::path& assetsRoot, std::ostream& out);
+    // problem and a summary to `out`, and gives the exit status: 0 when all is well, 1 otherwise. A
+    // problem of a file made from a toy description in `descriptions` names the description too.
+    static int run(const std::filesystem::path& assetsRoot, std::ostream& out,
+                   const std::filesystem::path& descriptions = {});
 
     explicit AssetCheck(engine::Engine& engine) : engine_(engine) {}
     // Every check, in the order the lines are printed.
