@@ -11,11 +11,14 @@ namespace {
 std::string toyOf(const std::string& file) {
     const std::filesystem::path path(file);
     const auto first = path.begin();
-    if (first == path.end() || path.extension() != ".json") {
+    if (first == path.end()) {
         return "";
     }
     const std::string folder = first->string();
     const std::size_t depth = static_cast<std::size_t>(std::distance(path.begin(), path.end()));
+    if (path.extension() != ".json") {
+        return "";
+    }
     if (folder == "Jatekok" && depth == 2) {
         return path.stem().string();
     }

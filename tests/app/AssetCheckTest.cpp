@@ -127,6 +127,14 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              });
          },
          "catalogue/FishingKnots.json: SevenPrefab_name[5]: 'car' is listed already at FivePrefab_name[0]"},
+        {"a mesh file cut short",
+         [](const AssetCopy& a) { std::filesystem::resize_file(a.root() / "meshes/car.glb", 1000); },
+         "meshes/car.glb: its header says"},
+        {"a mesh file that is no glTF binary",
+         [](const AssetCopy& a) {
+             a.writeText("meshes/car.glb", "{\"asset\": {\"version\": \"2.0\"}} padding");
+         },
+         "meshes/car.glb: it is no glTF binary"},
         {"no model", [](const AssetCopy& a) { a.remove("Jatekok/duck.json"); },
          "catalogue/FishingKnots.json: ThreePrefab_name[2]: no model Jatekok/duck.json"},
         {"no picture", [](const AssetCopy& a) { a.remove("JatekKepek/boat.png"); },
