@@ -22,6 +22,8 @@ class VirtualCamera;
 }  // namespace engine
 
 class ContainerController;
+class FaultFeedback;
+class FitFeedback;
 class ToyMenu;
 class ellenorzosavcontroller;
 
@@ -149,6 +151,10 @@ class GameController : public PuzzleControl {
     engine::Ref<engine::Image> Ximage;       // close icon: shown while it is open
     engine::Ref<engine::Image> buttonImage;  // the control's background, shown with the bear
 
+    // --- presentation of a send's outcome, optional ------------------------------------------------
+    engine::Ref<FaultFeedback> faultFeedback;  // the red flash, the shake and the count of a refusal
+    engine::Ref<FitFeedback> fitFeedback;      // the sparks and the rising note of a fit
+
   private:
     // The parts of the controller's work that stand apart, on its fields.
     friend class CameraRig;
@@ -169,7 +175,7 @@ class GameController : public PuzzleControl {
 
     // The board of the toy in play; none while that toy is being replaced.
     ContainerController* liveBoard() const;
-    bool playClip(std::size_t index);
+    bool playClip(std::size_t index, float pitch = 1.0f);
     // Plays anim[index] on the player; false, logged, when the entry or a required player is missing.
     bool playTimeline(engine::TimelinePlayer* player, const char* playerName, std::size_t index,
                       bool required = true);

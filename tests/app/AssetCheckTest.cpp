@@ -252,6 +252,9 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              }
          },
          "lang/en.json: menu.close: missing: the room or a toy shows this text"},
+        {"a save key the save cannot use",
+         [](const AssetCopy& a) { a.edit("settings.json", [](json& s) { s["saveKey"] = 55296; }); },
+         "scenes/Menu.json: no save key: settings.json gives \"saveKey\" 55296"},
         {"fixed timeline list short",
          [](const AssetCopy& a) {
              a.edit("scenes/Menu.json", [](json& s) {
