@@ -248,9 +248,12 @@ void flatNormals(std::vector<Mesh::Vertex>& vertices, std::vector<std::uint32_t>
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const Mesh::Vertex a = vertices[indices[t]], b = vertices[indices[t + 1]],
                            c = vertices[indices[t + 2]];
-        const glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
-        const float length = glm::length(n);
-        const glm::vec3 normal = length > 0.0f ? n / length : glm::vec3(0.0f, 1.0f, 0.0f);
+        // In double precision: the positions are only known to be finite, and their products could
+        // overflow a float.
+        const glm::dvec3 pa(a.position), pb(b.position), pc(c.position);
+        const glm::dvec3 n = glm::cross(pb - pa, pc - pa);
+        const double length = glm::length(n);
+        const glm::vec3 normal = length > 0.0 ? glm::vec3(n / length) : glm::vec3(0.0f, 1.0f, 0.0f);
         for (Mesh::Vertex v : {a, b, c}) {
             v.normal = normal;
             flat.push_back(v);
@@ -300,12 +303,13 @@ Part readPart(const tinygltf::Primitive& p, const AccessorReader& read, const st
         Mesh::Vertex& v = part.vertices[i];
         v.position = {positions[3 * i], positions[3 * i + 1], -positions[3 * i + 2]};
         if (!normals.empty()) {
-            const glm::vec3 n(normals[3 * i], normals[3 * i + 1], -normals[3 * i + 2]);
-            const float length = glm::length(n);
-            if (!(length > 1e-6f)) {
+            // In double precision, so that neither a huge nor a tiny normal loses its direction.
+            const glm::dvec3 n(normals[3 * i], normals[3 * i + 1], -normals[3 * i + 2]);
+            const double length = glm::length(n);
+            if (!(length > 1e-12)) {
                 throw Refused(what + ": a normal has no length");
             }
-            v.normal = n / length;
+            v.normal = glm::vec3(n / length);
         }
         v.uv = uvs.empty() ? glm::vec2(0.0f) : glm::vec2(uvs[2 * i], 1.0f - uvs[2 * i + 1]);
     }

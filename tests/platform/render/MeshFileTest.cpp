@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -133,6 +134,22 @@ TEST(MeshFileTest, AMeshWithoutNormalsIsFlat) {
     }
 }
 
+// A normal far from unit length (as a fuzzer found: one of 1e30) still gives its direction; one of
+// no length at all is refused (see the table below).
+TEST(MeshFileTest, NormalsOfAnyLengthComeOutUnit) {
+    Glb g = triangle();
+    const float huge = 1e30f;
+    const float tiny = 1e-9f;
+    std::memcpy(g.binary.data() + 36 + 8, &huge, 4);
+    std::memcpy(g.binary.data() + 48 + 8, &tiny, 4);
+    std::vector<std::string> lines;
+    const auto file = parse(g.bytes(), lines);
+    ASSERT_TRUE(file) << lines.front();
+    for (const Mesh::Vertex& v : file->mesh("Step")->vertices()) {
+        EXPECT_NEAR(glm::distance(v.normal, glm::vec3(0, 0, -1)), 0.0f, 1e-6f);
+    }
+}
+
 // Each broken file is refused whole, with one line that names it.
 TEST(MeshFileTest, BrokenFilesAreRefusedWithOneLineNamingTheFile) {
     struct Case {
@@ -181,6 +198,8 @@ TEST(MeshFileTest, BrokenFilesAreRefusedWithOneLineNamingTheFile) {
         {"index out of range", changed([](Glb& g) { g.binary[98] = 7; }), "index 7 is out of range"},
         {"a NaN position", changed([nan](Glb& g) { std::memcpy(g.binary.data() + 4, &nan, 4); }),
          "not finite"},
+        {"a normal of no length", changed([](Glb& g) { std::fill_n(g.binary.begin() + 36, 12, 0); }),
+         "no length"},
         {"a huge count", changed([](Glb& g) { g.document["accessors"][0]["count"] = 1000000000; }),
          "more than"},
         {"positions beyond their buffer view",
