@@ -51,12 +51,16 @@ void forEachActive(engine::Object& object, const std::function<void(engine::Obje
 
 }  // namespace
 
-// The category buttons at positions 0, 1 and 2 open these lists, in this order.
+// The category buttons open these lists by their position, in this order.
 const ToyLists::List ToyLists::kLists[] = {
-    {PreferenceKeys::kScrollCategories[0], kLive[0]},
-    {PreferenceKeys::kScrollCategories[1], kLive[1]},
-    {PreferenceKeys::kScrollCategories[2], kLive[2]},
+    {PreferenceKeys::kScrollCategories[0], kLive[0]}, {PreferenceKeys::kScrollCategories[1], kLive[1]},
+    {PreferenceKeys::kScrollCategories[2], kLive[2]}, {PreferenceKeys::kScrollCategories[3], kLive[3]},
+    {PreferenceKeys::kScrollCategories[4], kLive[4]},
 };
+
+bool ToyLists::hasToys(const List& list, const PlayerData& record) {
+    return !(record.*list.lists.Prefab_name).empty();
+}
 
 void ToyLists::show(const List& list) {
     // 1. The list comes in.

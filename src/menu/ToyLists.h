@@ -20,13 +20,15 @@ class KnotMenuControl;
 class ToyLists {
   public:
     // A toy list: the live record's lists of one category and the piece count that names its scroll
-    // keys ("Toys3_scrollpos"). The three lists the menu offers differ in nothing else.
+    // keys ("Toys3_scrollpos"). The lists the menu offers differ in nothing else.
     struct List {
         int pieceCount;
         CatalogueCategory<PlayerData> lists;
     };
-    // The toy lists of the first three categories, by the position of their category button.
-    static const List kLists[3];
+    // The toy lists of the five categories, by the position of their category button.
+    static const List kLists[5];
+    // A category without toys in the live record opens no list: the menu shows it as coming soon.
+    static bool hasToys(const List& list, const PlayerData& record);
 
     explicit ToyLists(KnotMenuControl& menu) : m_(menu) {}
 

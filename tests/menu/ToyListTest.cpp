@@ -256,6 +256,27 @@ TEST(ScrollMemory, AChoiceStoresThePositionWhichTheNextOpeningShowsAtOnceAndAgai
     EXPECT_EQ(position(room), 1.0f);
 }
 
+TEST(ScrollMemory, TheTenAndThirteenPieceListsKeepTheirOwnKeys) {
+    // Thirteen: the fixture has no toys there, so its list is empty and remembers nothing to choose.
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    room.menu().Toys10Load();
+    EXPECT_EQ(room.listNames(), std::vector<std::string>{"bear"});
+    scrollTo(room, 0.625f);
+    room.press(room.listButton("bear"));
+    EXPECT_EQ(room.engine().prefs().getFloat("Toys10_scrollpos"), 0.625f);
+    EXPECT_EQ(room.engine().prefs().getInt("Toys10_scrollmentes"), 1);
+    EXPECT_FALSE(room.engine().prefs().hasKey("Toys7_scrollpos"));
+    room.menu().Toys13Load();
+    room.step();
+    EXPECT_TRUE(room.listNames().empty());
+    EXPECT_EQ(position(room), 1.0f);
+    room.restart();
+    room.menu().Toys10Load();
+    EXPECT_EQ(position(room), 0.625f);
+}
+
 TEST(ScrollMemory, SurvivesARestartOfTheApp) {
     MenuRoom room;
     room.open();
