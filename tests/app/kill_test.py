@@ -220,12 +220,22 @@ def run_killed(command, delay):
     return status
 
 
-def timed(command):
-    began = time.monotonic()
-    status = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True)
-    if status.returncode != 0:
-        raise AssertionError(f"{command} failed: {status.stderr.strip()}")
-    return time.monotonic() - began
+def timed(command, times=3):
+    """The longest of a few unkilled runs, in seconds: a busy machine makes one run slower than the next."""
+    longest = 0.0
+    for _ in range(times):
+        began = time.monotonic()
+        status = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if status.returncode != 0:
+            raise AssertionError(f"{command} failed: {status.stderr.strip()}")
+        longest = max(longest, time.monotonic() - began)
+    return longest
+
+
+def kill_moment(rng, duration):
+    """Past the start-up, which writes nothing, and a little past the whole run, so that some runs end
+    by themselves and report."""
+    return rng.uniform(0.3, 1.4) * duration
 
 
 def check_start(game, data_dir, reported, start):
@@ -301,17 +311,17 @@ def transfer_trials(args, rng, data_dir, checker):
             with open(import_file, "w", encoding="utf-8") as f:
                 f.write(progress_file(baseline, reported.toys))
             status = run_killed([args.game, "--import", import_file, "--data-dir", data_dir],
-                                rng.uniform(0.0, 1.1 * import_time))
+                                kill_moment(rng, import_time))
             kills += status is None
             if status == 0:
                 reported.imported = len(reported.toys)
                 done += 1
             status = run_killed([args.game, "--export", out, "--data-dir", data_dir],
-                                rng.uniform(0.0, 1.1 * export_time))
+                                kill_moment(rng, export_time))
             kills += status is None
             check_export(args.game, out, status, scratch)
             kills += run_killed([args.game, "--headless", "--frames", "3", "--data-dir", data_dir],
-                                rng.uniform(0.0, 1.1 * start_time)) is None
+                                kill_moment(rng, start_time)) is None
             check_start(args.game, data_dir, reported,
                         lambda log, t=trial: checker.at_start(f"transfer {t}", log))
             checker.after_trial(f"transfer {trial}")
