@@ -334,7 +334,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", required=True, help="the toyring program")
     parser.add_argument("--trials", type=int, default=30, help="killed runs (1000 for a long check)")
-    parser.add_argument("--transfers", type=int, default=100,
+    parser.add_argument("--transfers", type=int, default=120,
                         help="rounds of a killed import, export and start, each checked by a start")
     parser.add_argument("--seed", type=int, default=1, help="seed of the kill moments and the game runs")
     parser.add_argument("--keep", action="store_true", help="keep the data folder when a check fails")
