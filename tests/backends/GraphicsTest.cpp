@@ -1,5 +1,5 @@
-// What the graphics setting changes in a drawn frame: the smoothing of edges where the window has no
-// multisampling (as these tests' windows have none).
+// What the graphics setting changes in a drawn frame (the smoothing of edges where the window has no
+// multisampling, as these tests' windows have none, and the sun's shadows), and the night's look.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,10 +7,13 @@
 #include "WindowFixture.h"
 #include "platform/core/Object.h"
 #include "platform/render/GraphicsSettings.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/UiPointer.h"
+#include "scene/AlmenuControl.h"
 
 namespace {
 
@@ -73,6 +76,114 @@ TEST_F(GraphicsTest, DetailedGraphicsShadeTheStairsOfAnEdgeAndLeaveFlatAreasAlon
         } else {
             EXPECT_EQ(shades(p), 0);
         }
+    }
+}
+
+// A white floor seen from above and in front, a red block held over it and a sun straight overhead:
+// the block's shadow is its own outline on the floor.
+class ShadowTest : public GraphicsTest {
+  protected:
+    static constexpr float kHalf = 2.0f;  // of the block's width and depth
+    static constexpr glm::ivec3 kRed{255, 0, 0};
+
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Object& eye = *game().findByPath("Camera");
+        eye.transform().setPosition({0.0f, 14.0f, -12.0f});
+        eye.transform().lookAt({0.0f, 0.0f, 1.0f});
+        Object& sun = game().createObject("Sun");
+        sun.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+        auto& light = sun.addComponent<engine::Light>();
+        light.shadowCentre = {0.0f, 2.0f, 0.0f};
+        light.shadowRadius = 10.0f;
+        ASSERT_LT(glm::distance(light.direction(), glm::vec3(0.0f, -1.0f, 0.0f)), 1e-4f);
+        shape("Floor", engine::Mesh::plane({40.0f, 40.0f}), {0.0f, 0.0f, 0.0f}, {1, 1, 1, 1});
+        shape("Block", engine::Mesh::box({2 * kHalf, 1.0f, 2 * kHalf}), {0.0f, 5.0f, 0.0f}, {1, 0, 0, 1});
+    }
+
+    // The floor's brightness at points of a grid round the block, each with its distance from the
+    // block's outline (negative inside it), where the screen shows the floor.
+    std::vector<std::pair<float, int>> floorSamples(const engine::Picture& p) {
+        std::vector<std::pair<float, int>> samples;
+        for (float x = -4.0f; x <= 4.0f; x += 0.25f) {
+            for (float z = -4.0f; z <= 4.0f; z += 0.25f) {
+                const glm::ivec3 seen = pixel(p, project({x, 0.0f, z}));
+                if (seen.x > seen.y + 4) {
+                    continue;  // the block, or the edge of it, stands in front of the floor here
+                }
+                const float outside = std::max(std::abs(x), std::abs(z)) - kHalf;
+                samples.emplace_back(outside, seen.y);
+            }
+        }
+        return samples;
+    }
+};
+
+TEST_F(ShadowTest, TheSunsShadowDarkensTheFloorBehindTheBlockAndNothingElse) {
+    frames(1);
+    const std::vector<std::pair<float, int>> detailed = floorSamples(capture());
+    const int open = pixel(capture(), project({6.0f, 0.0f, -6.0f})).y;
+    int shadowed = 0;
+    for (const auto& [outside, brightness] : detailed) {
+        SCOPED_TRACE(testing::Message() << outside << " from the outline");
+        if (outside < -0.4f) {  // well inside the outline, past the soft edge
+            EXPECT_LT(brightness, open - 40);
+            ++shadowed;
+        } else if (outside > 0.4f) {
+            EXPECT_NEAR(brightness, open, 2);
+        }
+    }
+    EXPECT_GT(shadowed, 20) << "the test sees too little of the shadow";
+
+    setDetailed(false);
+    frames(1);
+    for (const auto& [outside, brightness] : floorSamples(capture())) {
+        EXPECT_NEAR(brightness, open, 2) << outside << " from the outline, simple graphics";
+    }
+}
+
+// The room by day and by night in every background colour: at night the floor away from the toy and
+// what stands behind it (the wall by day, the night sky then) are darker, and the toy's pool of lamp
+// light is brighter than the floor round it.
+class NightTest : public RoomWindowTest {
+  protected:
+    glm::ivec2 windowSize() const override { return {640, 480}; }
+
+    double brightness(const engine::Picture& p, glm::vec3 world) {
+        const engine::Camera* camera = game().find<engine::Camera>();
+        const glm::vec2 size(windowSize());
+        const glm::vec4 clip =
+            camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * glm::vec4(world, 1.0f);
+        const glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+        EXPECT_FALSE(engine::UiPointer::isOverUi(game(), at)) << world.x << "," << world.y << "," << world.z;
+        const glm::ivec3 c = pixel(p, at);
+        return 0.2126 * c.x + 0.7152 * c.y + 0.0722 * c.z;
+    }
+};
+
+TEST_F(NightTest, TheFloorAndWallsAreDarkerAtNightInEveryBackgroundColourAndTheToyKeepsItsLight) {
+    game().find<engine::Camera>()->blendTime = 0.0f;
+    auto* looks = game().find<AlmenuControl>();
+    ASSERT_TRUE(looks && looks->day);
+    const glm::vec3 floor(-110.0f, 0.0f, 20.0f);
+    const glm::vec3 nearToy(-18.0f, 0.0f, -20.0f);
+    const glm::vec3 wall(-150.0f, 110.0f, 299.0f);
+    frames(2);
+    const engine::Picture day = capture();
+    for (int background = 0; background < 4; ++background) {
+        SCOPED_TRACE(testing::Message() << "background colour " << background);
+        if (looks->day) {
+            looks->dayandnight();
+        }
+        looks->BackgroundColor(background);
+        frames(2);
+        const engine::Picture night = capture();
+        EXPECT_LT(brightness(night, floor), 0.7 * brightness(day, floor));
+        EXPECT_LT(brightness(night, wall), 0.7 * brightness(day, wall));
+        EXPECT_GT(brightness(night, nearToy), 1.5 * brightness(night, floor));
     }
 }
 

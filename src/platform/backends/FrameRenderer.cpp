@@ -115,7 +115,7 @@ void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, bool detail
         gl().Viewport(0, 0, size.x, size.y);
     }
     clear(camera.backgroundColor);
-    scene_->draw(engine_, camera, size, *gpu_, *quads_, font_);
+    scene_->draw(engine_, camera, size, detailed, *gpu_, *quads_, font_);
     if (smoothed) {
         gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl().Viewport(0, 0, size.x, size.y);

@@ -46,6 +46,7 @@ namespace engine {
     X(PFNGLDEPTHRANGEFPROC, DepthRangef)                         \
     X(PFNGLDISABLEPROC, Disable)                                 \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
+    X(PFNGLDRAWBUFFERSPROC, DrawBuffers)                         \
     X(PFNGLDRAWELEMENTSPROC, DrawElements)                       \
     X(PFNGLENABLEPROC, Enable)                                   \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
