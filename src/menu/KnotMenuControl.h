@@ -64,6 +64,7 @@ class KnotMenuControl : public ToyMenu {
     std::optional<engine::StagedLoad> prepareToy(const std::string& name) override;
     void FirstLoadToy(const std::string& name);  // the toy of the scene start
     void LoadCsomo(const std::string& name);     // switch to the chosen toy ("csomó": knot)
+    void NextToy();                              // switch to the toy after the one loaded (ToyOrder)
     void ImmediatelyBacktoKnots();               // close the menu at once and show the toy
     void allowToyLoads() override { loadpossible = true; }
     void hideDetailsControl() override;

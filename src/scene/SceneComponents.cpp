@@ -11,6 +11,7 @@
 #include "scene/MenuCamcontrol.h"
 #include "scene/Pathfinder.h"
 #include "scene/PicRenderTexture.h"
+#include "scene/RoomPhoto.h"
 #include "scene/Scene_Manger.h"
 #include "scene/TurnOFF.h"
 #include "scene/padloController.h"
@@ -30,5 +31,6 @@ void registerSceneComponents(engine::ComponentRegistry& registry) {
     registry.add<Scene_Manger>();
     registry.add<DirectionalLightColntroller>();
     registry.add<PicRenderTexture>();
+    registry.add<RoomPhoto>();
     registry.add<Fps_Counter>();
 }

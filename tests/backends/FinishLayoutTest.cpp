@@ -233,10 +233,16 @@ TEST(FinishLayout, NothingOverlapsOrIsCutAtAnyMomentOnAnyScreen) {
                     }
                     for (std::size_t j = i + 1; j < parts.size(); ++j) {
                         const Seen& b = parts[j];
-                        const bool sameKind = a.what.substr(0, 5) == b.what.substr(0, 5);
-                        if (!sameKind && overlap(a.rect, b.rect)) {
+                        // A toy's balloons are tied in a bunch; everything else stands apart, one
+                        // emoji from another too.
+                        const bool balloons =
+                            a.what.rfind("balloon", 0) == 0 && b.what.rfind("balloon", 0) == 0;
+                        if (!balloons && overlap(a.rect, b.rect)) {
                             fault("overlaps " + b.what + " " + describe(b.rect));
                         }
+                    }
+                    if (a.what == "emoji EmojiMedal") {
+                        fault("is a medal, which no finish without one may show");
                     }
                 }
             }
