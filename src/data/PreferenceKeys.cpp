@@ -23,6 +23,7 @@ constexpr PerToySuffix kPerToySuffixes[] = {
     {PreferenceKeys::kFinishesSuffix, PreferenceKeys::Kind::Int},
     {PreferenceKeys::kFaultsSuffix, PreferenceKeys::Kind::Int},
     {PreferenceKeys::kRecentSuffix, PreferenceKeys::Kind::Text},
+    {PreferenceKeys::kCountsSuffix, PreferenceKeys::Kind::Text},
 };
 
 }  // namespace
@@ -38,11 +39,10 @@ std::optional<std::pair<std::string_view, std::string_view>> PreferenceKeys::spl
 }
 
 std::optional<PreferenceKeys::Kind> PreferenceKeys::progressKind(std::string_view key) {
-    if (key == kLanguage) {
-        return Kind::Text;
-    }
-    if (key == kPadloColor || key == kSkymat || key == kBackgroundcolor || key == kGuiColor || key == kSave) {
-        return Kind::Int;
+    for (const FixedKey& fixed : kFixedKeys) {
+        if (key == fixed.text) {
+            return fixed.reach == Reach::Progress ? std::optional(fixed.kind) : std::nullopt;
+        }
     }
     for (const int pieces : kScrollCategories) {
         if (key == scrollPosKey(pieces)) {
@@ -97,4 +97,8 @@ std::string PreferenceKeys::faultsKey(std::string_view saveName) {
 
 std::string PreferenceKeys::recentKey(std::string_view saveName) {
     return joined(saveName, kRecentSuffix);
+}
+
+std::string PreferenceKeys::countsKey(std::string_view saveName) {
+    return joined(saveName, kCountsSuffix);
 }
