@@ -38,6 +38,7 @@ const engine::FieldTable& KnotMenuControl::fields() {
                    {"menuOpen", "menuClose", "unused2", "descriptionClose", "languageIn", "languageOut",
                     "menuCloseNow", "unused7", "unused8", "start"})
             .ref("knotnameText", &KnotMenuControl::knotnameText, engine::Required::yes)
+            .add("leirasText", &KnotMenuControl::leirasText)
             .add("oldname", &KnotMenuControl::oldname)
             .add("oldknot", &KnotMenuControl::oldknot)
             .ref("languagePanel", &KnotMenuControl::languagePanel, engine::Required::yes)
