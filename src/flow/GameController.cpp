@@ -4,6 +4,7 @@
 
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
+#include "data/PlayerSettings.h"
 #include "data/PreferenceKeys.h"
 #include "data/SceneTags.h"
 #include "data/TimeText.h"
@@ -113,6 +114,7 @@ const engine::FieldTable& GameController::fields() {
             .ref("HappyEmojis", &GameController::HappyEmojis, engine::Required::yes)
             .add("maxHappyEmojis", &GameController::maxHappyEmojis)
             .add("emojiPaths", &GameController::emojiPaths)
+            .add("stillFinishCamera", &GameController::stillFinishCamera)
             .add("freeLook", &GameController::freeLook)
             .add("horizontalSpeed", &GameController::horizontalSpeed)
             .add("Yturn", &GameController::Yturn, engine::Unit::degrees)
@@ -285,8 +287,11 @@ void GameController::Finish() {
     //    returns, so its turn ends two above the last.
     board->finishTookOver();
 
-    // 3. Finish camera.
-    if (!playTimeline(cameraController.get(), "cameraController", kFinishCameraTimeline, false)) {
+    // 3. Finish camera. With reduced motion it cuts to the close view instead of touring the toy.
+    if (cameraController && stillFinishCamera &&
+        PlayerSettings::on(engine().prefs(), PreferenceKeys::kReducedMotion)) {
+        cameraController->play(stillFinishCamera);
+    } else if (!playTimeline(cameraController.get(), "cameraController", kFinishCameraTimeline, false)) {
         return;
     }
 

@@ -148,6 +148,8 @@ class GameController : public PuzzleControl {
     // emoji still there holds, so no two ever meet; with every one held it waits for the next call.
     // Empty: each emoji rises along its template's own.
     std::vector<std::shared_ptr<engine::Timeline>> emojiPaths;
+    // The finish camera for reduced motion: the close view at once, with the same emojis; optional.
+    std::shared_ptr<engine::Timeline> stillFinishCamera;
     bool freeLook = false;         // the free-look touch control may act
     float horizontalSpeed = 5.0f;  // degrees of orbit per pixel of finger movement and second
     float Yturn = 0.0f;            // orbit of the pivot in degrees, kept within -30..90; kept across toys
