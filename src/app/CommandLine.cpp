@@ -108,6 +108,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
                         std::to_string(kLargestSide) + " (for example 1280x960), not '" + *v + "'";
                 return line;
             }
+        } else if (a == "--graphics") {
+            auto v = value();
+            if (!v)
+                return line;
+            if (*v != "simple" && *v != "detailed") {
+                error = "--graphics takes simple or detailed, not '" + *v + "'";
+                return line;
+            }
+            line.detailedGraphics = *v == "detailed";
         } else {
             error = "unknown option '" + a + "'";
             return line;
@@ -152,9 +161,11 @@ const char* CommandLine::usage() {
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          the window's size in pixels, for example 1280x960 (with\n"
            "                      --headless, the screen size the game lays itself out for)\n"
+           "  --graphics simple|detailed\n"
+           "                      draw without or with shadows and edge smoothing for this run,\n"
+           "                      whatever the game's setting\n"
            "  --toy NAME          start with the toy NAME (its model name) in the room and the\n"
            "                      menu closed\n"
-
            "  --check             check the assets (see --assets): one line per problem, then a\n"
            "                      summary; exit status 1 when there is any problem\n"
            "  --render-picture TOY FILE\n"

@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<int> frames;
     // The window's size in pixels (headless: the screen the interface is laid out for).
     std::optional<glm::ivec2> size;
+    // --graphics detailed|simple: true for detailed; none keeps the player's stored choice.
+    std::optional<bool> detailedGraphics;
     bool check = false;  // validate the assets and quit
     struct PictureRequest {
         std::string toy;

@@ -11,6 +11,7 @@
 #include "data/DataManager.h"
 #include "data/ProgressFile.h"
 #include "platform/core/Engine.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/system/Backend.h"
 #include "scene/ScreenCapture.h"
 
@@ -45,6 +46,9 @@ Game::~Game() {
 
 std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, const CommandLine& line) {
     auto engine = makeGameEngine(line.assetsRoot(), dataFolderFor(line, *backend), line.seed);
+    if (line.detailedGraphics) {
+        engine->service<engine::GraphicsSettings>().overrideFor(*line.detailedGraphics);
+    }
     if (!engine::connect(*backend, *engine)) {
         return nullptr;
     }

@@ -205,6 +205,26 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              });
          },
          "Jatekok/airplane.json: "},
+        {"two pieces that meet on the ring",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/carousel.json", [](json& t) { board(t)["Allscale"][0] = 2; });
+         },
+         "Jatekok/carousel.json: ContainerController.szetszortJatekdarabok: the pieces of 'carousel' overlap "
+         "on "
+         "the ring: 'RingBase' in slot 1 meets 'RingSteps' in slot 2"},
+        {"thirteen slots that go round more than once",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/carousel.json", [](json& t) { board(t)["Foktavolsag"] = 30; });
+         },
+         "Jatekok/carousel.json: ContainerController.szetszortJatekdarabok: the pieces of 'carousel' overlap "
+         "on "
+         "the ring: 'RingBase' in slot 1 meets 'RingSteps' in slot 13"},
+        {"two toys of a category that look alike in their list",
+         [](const AssetCopy& a) {
+             std::filesystem::copy_file(a.root() / "JatekKepek/car.png", a.root() / "JatekKepek/house.png",
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         "JatekKepek/house.png: looks almost like JatekKepek/car.png in the Five list (they differ by 0"},
         {"changed after its picture",
          [](const AssetCopy& a) {
              a.writeText("materials/helicopter/cabin.json", R"({"colors": {"_BaseColor": "#FF0000FF"}})");
