@@ -30,6 +30,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Overlap.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
@@ -41,6 +42,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kRoomFile = "scenes/Menu.json";
+constexpr const char* kMeshFolder = "meshes";
 constexpr const char* kToyTag = SceneTags::kToy;
 constexpr const char* kBarTag = RingModel::kCheckBarTag;
 constexpr const char* kZoneTag = RingModel::kMiddleZoneTag;
@@ -132,6 +134,7 @@ std::vector<AssetCheck::Problem> AssetCheck::check() {
     for (const auto& root : engine_.roots()) {
         checkRequiredFields(kRoomFile, *root);
     }
+    checkMeshFiles();
     const std::vector<Toy> toys = checkCatalogue();
     for (const Toy& toy : toys) {
         checkToy(toy);
@@ -655,6 +658,32 @@ void AssetCheck::checkTexts(const std::vector<Toy>& toys) {
             if (!english.count(key)) {
                 problem(file, key, "English has no such key");
             }
+        }
+    }
+}
+
+// --- mesh files -----------------------------------------------------------------------------------
+
+void AssetCheck::checkMeshFiles() {
+    // Every file of the folder, used or not yet: each is read whole and refused with its own line,
+    // before the toys that use it say that they do not load.
+    std::error_code error;
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine_.resources().root() / kMeshFolder, error)) {
+        if (entry.path().extension() == ".glb") {
+            files.push_back(std::string(kMeshFolder) + "/" + entry.path().filename().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        if (engine::MeshFile::load(engine_, file)) {
+            continue;
+        }
+        const std::string said = "cannot load mesh file " + file + ": ";
+        for (const engine::LogLine& line : engine_.log().take()) {
+            const bool own = line.text.rfind(said, 0) == 0;
+            problem(file, "", own ? line.text.substr(said.size()) : line.text);
         }
     }
 }

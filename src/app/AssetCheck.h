@@ -66,6 +66,7 @@ class AssetCheck {
 
     bool checkRoom();
     void checkRequiredFields(const std::string& file, const engine::Object& object);
+    void checkMeshFiles();
     std::vector<Toy> checkCatalogue();
     void checkToy(const Toy& toy);
     void checkBoard(const std::string& file, const ContainerController& board, std::size_t pieces);

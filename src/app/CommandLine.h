@@ -31,8 +31,10 @@ struct CommandLine {
     // Write the player's progress to this file, or merge it in from one, and quit (no window).
     std::optional<std::string> exportFile;
     std::optional<std::string> importFile;
-    // Start with this toy in the room and the menu closed.
+    // Start with this toy in the room and the menu closed; a preview also loads it again whenever its
+    // files change and lets the camera orbit it (window only).
     std::optional<std::string> toy;
+    bool preview = false;
     bool help = false;
     bool version = false;
 

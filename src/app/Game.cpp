@@ -7,6 +7,7 @@
 
 #include "app/Console.h"
 #include "app/GameComponents.h"
+#include "app/ToyPreview.h"
 #include "app/ToyStart.h"
 #include "data/DataManager.h"
 #include "data/ProgressFile.h"
@@ -65,6 +66,9 @@ std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, cons
         std::fprintf(stderr, "toyring: the room could not be loaded from %s; see the lines above\n",
                      line.assetsRoot().c_str());
         return nullptr;
+    }
+    if (line.preview) {
+        engine->createObject("ToyPreview").addComponent<ToyPreview>().toy = *line.toy;
     }
     return std::unique_ptr<Game>(new Game(std::move(backend), std::move(engine)));
 }

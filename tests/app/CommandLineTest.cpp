@@ -163,6 +163,19 @@ TEST(GameStart, WithAToyStartsPlayingItWithTheMenuClosed) {
     EXPECT_EQ(prefs["toys"], "duck");
 }
 
+TEST(CommandLineToy, PreviewNamesTheToyAndNeedsTheWindow) {
+    std::string error;
+    const CommandLine line = CommandLine::parse({"--preview", "car"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(line.toy, "car");
+    EXPECT_TRUE(line.preview);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--preview", "car", "--headless"}, {"--toy", "car", "--preview", "duck"}, {"--toy"}}) {
+        CommandLine::parse(bad, error);
+        EXPECT_NE(error, "") << bad.front();
+    }
+}
+
 TEST(ProgressTransfer, ExportAndImportRunWithoutTheRoomAndSayWhatTheyDid) {
     testing_support::TempDir from;
     testing_support::TempDir to;
