@@ -164,9 +164,10 @@ class RoomLayout : public ::testing::TestWithParam<Screen> {
 };
 
 // Phones held upright (16:9 at 1×, 19.5:9 at 2×) and a tablet held upright.
-const glm::vec2 kUpright[] = {{480, 900}, {900, 1950}, {768, 1024}};
+// The narrowest phone of today upright, at 1× (its CSS size), is where the finger floor of the scale bites.
+const glm::vec2 kUpright[] = {{480, 900}, {900, 1950}, {768, 1024}, {390, 844}};
 // The same devices held sideways, and the landscape shapes the room was first laid out for.
-const glm::vec2 kSideways[] = {{900, 480}, {1950, 900}, {1024, 768}, {1600, 900}};
+const glm::vec2 kSideways[] = {{900, 480}, {1950, 900}, {1024, 768}, {1600, 900}, {844, 390}};
 
 std::string sizeName(glm::vec2 size) {
     return std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
@@ -185,7 +186,8 @@ TEST_P(RoomLayout, EveryButtonIsWholeAndApartAndUprightBigEnoughForAFinger) {
             const bool scrolled = !inside(element->rect, element->clip);  // a list entry half out of view
             EXPECT_TRUE(inside(shown, screen.screen())) << where << " leaves the screen";
             if (upright && !scrolled) {
-                EXPECT_GE(std::min(shown.size.x, shown.size.y), kFingerPixels) << where << " is too small";
+                EXPECT_GE(std::min(shown.size.x, shown.size.y), kFingerPixels - 0.01f)
+                    << where << " is too small";
             }
             for (std::size_t j = i + 1; j < buttons.size(); ++j) {
                 const Rect common = shown.intersection(buttons[j].second);

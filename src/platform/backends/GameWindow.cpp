@@ -66,7 +66,9 @@ std::unique_ptr<UrlOpener> GameWindow::linkOpener() {
 void GameWindow::resized() {
     size_ = window_->drawableSize();
     engine_->input().setScreenSize(glm::vec2(size_));
-    input_->setViewSize(window_->pointSize(), size_);
+    const glm::ivec2 points = window_->pointSize();
+    engine_->input().setPixelsPerPoint(points.x > 0 ? float(size_.x) / float(points.x) : 1.0f);
+    input_->setViewSize(points, size_);
 }
 
 void GameWindow::setPointSize(glm::ivec2 points) {

@@ -13,16 +13,18 @@ const FieldTable& Canvas::fields() {
     return table;
 }
 
-float Canvas::scaleFactor(glm::vec2 screenSize) {
+float Canvas::scaleFactor(glm::vec2 screenSize, float pixelsPerPoint) {
     if (!(screenSize.x > 0.0f && screenSize.y > 0.0f)) {
         return 0.0f;
     }
-    const glm::vec2 reference = portrait(screenSize) ? kPortraitReferenceSize : kReferenceSize;
-    return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+    const bool upright = portrait(screenSize);
+    const glm::vec2 reference = upright ? kPortraitReferenceSize : kReferenceSize;
+    const float fit = std::min(screenSize.x / reference.x, screenSize.y / reference.y);
+    return upright ? std::max(fit, kFingerPoints * pixelsPerPoint / kSmallestUprightTarget) : fit;
 }
 
-glm::vec2 Canvas::size(glm::vec2 screenSize) {
-    const float scale = scaleFactor(screenSize);
+glm::vec2 Canvas::size(glm::vec2 screenSize, float pixelsPerPoint) {
+    const float scale = scaleFactor(screenSize, pixelsPerPoint);
     return scale > 0.0f ? screenSize / scale : glm::vec2(0.0f);
 }
 

@@ -51,8 +51,9 @@ struct Group {
 // Walks the scene once, keeping what each level hands down to the next.
 class Walker {
   public:
-    explicit Walker(glm::vec2 screenSize)
-        : pixelsPerUnit_(Canvas::scaleFactor(screenSize)), canvasSize_(Canvas::size(screenSize)) {}
+    explicit Walker(const Input& input)
+        : pixelsPerUnit_(Canvas::scaleFactor(input.screenSize(), input.pixelsPerPoint())),
+          canvasSize_(Canvas::size(input.screenSize(), input.pixelsPerPoint())) {}
 
     void visit(Object& object) {
         if (!object.activeSelf() || object.destroyed()) {
@@ -116,11 +117,10 @@ class Walker {
 }  // namespace
 
 std::vector<UiElement> UiScene::elements(Engine& engine) {
-    const glm::vec2 screen = engine.input().screenSize();
-    if (Canvas::scaleFactor(screen) <= 0.0f) {
+    if (Canvas::scaleFactor(engine.input().screenSize()) <= 0.0f) {
         return {};
     }
-    Walker walker(screen);
+    Walker walker(engine.input());
     for (const auto& root : engine.roots()) {
         walker.visit(*root);
     }
@@ -128,12 +128,12 @@ std::vector<UiElement> UiScene::elements(Engine& engine) {
 }
 
 std::optional<UiFrame> UiScene::frameOf(const Object& object) {
-    const glm::vec2 screen = object.engine().input().screenSize();
-    if (Canvas::scaleFactor(screen) <= 0.0f) {
+    const Input& input = object.engine().input();
+    if (Canvas::scaleFactor(input.screenSize()) <= 0.0f) {
         return std::nullopt;
     }
     if (object.getComponent<Canvas>() && !hasCanvasAbove(object)) {
-        return UiFrame{{0.0f, 0.0f}, Canvas::size(screen), 1.0f};
+        return UiFrame{{0.0f, 0.0f}, Canvas::size(input.screenSize(), input.pixelsPerPoint()), 1.0f};
     }
     if (!object.parent()) {
         return std::nullopt;
@@ -150,7 +150,8 @@ std::optional<Rect> UiScene::screenRect(const Object& object) {
     if (!frame) {
         return std::nullopt;
     }
-    return toScreen(frame->rect(), Canvas::scaleFactor(object.engine().input().screenSize()));
+    const Input& input = object.engine().input();
+    return toScreen(frame->rect(), Canvas::scaleFactor(input.screenSize(), input.pixelsPerPoint()));
 }
 
 namespace {

@@ -59,6 +59,34 @@ TEST(UiCanvasTest, AScreenHeldUprightShowsTheInterfaceAtLeastAsLargeAsHeldSidewa
     EXPECT_NEAR(engine::Canvas::scaleFactor({1000, 1001}), engine::Canvas::scaleFactor({1001, 1000}), 1e-3f);
 }
 
+// Upright on a phone the scale grows until the layouts' smallest touch target is a finger wide in CSS
+// pixels, whatever the screen's pixel density; tablets and screens held sideways keep the plain fit.
+TEST(UiCanvasTest, UprightOnAPhoneTheSmallestTargetIsAFingerWide) {
+    const float finger = engine::Canvas::kFingerPoints / engine::Canvas::kSmallestUprightTarget;
+    const struct {
+        glm::vec2 screen;
+        float pixelsPerPoint;
+        float scale;
+    } cases[] = {
+        {{390, 844}, 1.0f, finger},           // the fit, 390 / 1536, would be 0.254
+        {{1170, 2532}, 3.0f, 3.0f * finger},  // the same phone in its device pixels
+        {{360, 640}, 1.0f, finger},
+        {{768, 1024}, 1.0f, 1024.0f / 2732.0f},  // a tablet upright
+        {{2048, 2732}, 2.0f, 1.0f},              // a large tablet upright in device pixels
+        {{844, 390}, 1.0f, 390.0f / 2048.0f},    // sideways: the fit
+        {{1280, 960}, 1.0f, 1280.0f / 2732.0f},
+        {{2732, 2048}, 2.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(c.screen, c.pixelsPerPoint), c.scale)
+            << c.screen.x << "x" << c.screen.y << " at " << c.pixelsPerPoint;
+    }
+    // Where the floor bites the canvas is narrower than the upright reference but keeps its height.
+    const glm::vec2 phone = engine::Canvas::size({390, 844});
+    EXPECT_LT(phone.x, engine::Canvas::kPortraitReferenceSize.x);
+    EXPECT_GT(phone.y, engine::Canvas::kPortraitReferenceSize.y);
+}
+
 // A menu panel in the top right corner with a stretched button and a scaled badge, on screens of two
 // shapes other than the reference.
 class UiLayoutTest : public ui_test::UiFixture {
