@@ -17,10 +17,18 @@ float Canvas::scaleFactor(glm::vec2 screenSize, float pixelsPerPoint) {
     if (!(screenSize.x > 0.0f && screenSize.y > 0.0f)) {
         return 0.0f;
     }
-    const bool upright = portrait(screenSize);
-    const glm::vec2 reference = upright ? kPortraitReferenceSize : kReferenceSize;
+    const glm::vec2 reference = portrait(screenSize) ? kPortraitReferenceSize : kReferenceSize;
     const float fit = std::min(screenSize.x / reference.x, screenSize.y / reference.y);
-    return upright ? std::max(fit, kFingerPoints * pixelsPerPoint / kSmallestUprightTarget) : fit;
+    return std::max(fit, kFingerPoints * pixelsPerPoint / kSmallestTarget);
+}
+
+Canvas::Shape Canvas::shape(glm::vec2 screenSize, float pixelsPerPoint) {
+    if (portrait(screenSize)) {
+        return Shape::upright;
+    }
+    // A sliver below the reference height is rounding, not a screen too low for the layout.
+    const float lowest = kReferenceSize.y - 0.5f;
+    return size(screenSize, pixelsPerPoint).y < lowest ? Shape::low : Shape::landscape;
 }
 
 glm::vec2 Canvas::size(glm::vec2 screenSize, float pixelsPerPoint) {

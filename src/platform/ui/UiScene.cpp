@@ -6,8 +6,8 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
-#include "platform/ui/PortraitRect.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ShapeRect.h"
 #include "platform/ui/VerticalLayout.h"
 
 namespace engine {
@@ -160,9 +160,9 @@ UiFrame place(const Object& parent, const UiFrame& parentFrame, const Object& ch
     const auto* rect = child.getComponent<UiRect>();
     RectLayout layout = rect ? rect->layout() : kStretch;
     glm::vec2 position(child.transform().localPosition());
-    if (const PortraitRect* upright = PortraitRect::active(child)) {
-        layout = upright->layout();
-        position += upright->offset;
+    if (const ShapeRect* shaped = ShapeRect::active(child)) {
+        layout = shaped->layout();
+        position += shaped->offset;
     }
     const float scale = child.transform().localScale();
     if (const VerticalLayout* ownList = listOf(child)) {
