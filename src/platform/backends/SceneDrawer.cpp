@@ -18,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label3D.h"
 
 namespace engine {
@@ -212,8 +213,10 @@ bool inView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model,
     });
 }
 
+// The active objects of the 3D scene. A canvas and what it holds are the interface's, drawn over the
+// scene by themselves: its lists may hold thousands of objects and nothing of the scene.
 void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
-    if (!object.activeSelf() || object.destroyed()) {
+    if (!object.activeSelf() || object.destroyed() || object.getComponent<Canvas>()) {
         return;
     }
     visit(object);
