@@ -23,18 +23,25 @@ set_property(TARGET toyring APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web
 # The assets are packed when the game links: the copy must be complete by then.
 add_dependencies(toyring toyring_assets toyring_font)
 
-set(TOYRING_PAGE_FILES index.html manifest.webmanifest icon-192.png icon-512.png)
+set(TOYRING_PAGE_FILES index.html manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png
+  apple-touch-icon.png)
 foreach(file ${TOYRING_PAGE_FILES})
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${TOYRING_PAGE_DIR}/${file} COPYONLY)
 endforeach()
 
 # The service worker names its cache after the build's content, so that a new build replaces the
-# cached one on the next visit.
-add_custom_command(TARGET toyring POST_BUILD
+# cached one on the next visit: it is written again whenever the game, a page file or itself changes.
+set(TOYRING_PAGE_SOURCES "")
+foreach(file ${TOYRING_PAGE_FILES})
+  list(APPEND TOYRING_PAGE_SOURCES ${CMAKE_SOURCE_DIR}/web/${file})
+endforeach()
+add_custom_command(OUTPUT ${TOYRING_PAGE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TOYRING_PAGE_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
     "-DFILES=${TOYRING_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake
+  DEPENDS toyring ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake ${TOYRING_PAGE_SOURCES}
   COMMENT "Writing the service worker for this build"
   VERBATIM)
+add_custom_target(toyring_service_worker ALL DEPENDS ${TOYRING_PAGE_DIR}/sw.js)
 
 # The bare SDL + WebGL 2 page the start benchmark (bench/web/start.mjs) measures the game against,
 # built only when asked for: cmake --build --preset web --target toyring_bare_page.
