@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the menu's pictures: the toy pictures of the list, the category pictures and the medals.
+"""Draws the menu's pictures: the toy pictures of the list, the category pictures, the medals and
+the mark of a toy assembled without a medal.
 
 Every picture is drawn here from simple shapes with soft edges, so the files can be made again at any
 time and the output is the same bytes on every run. Only the standard library is used:
@@ -8,8 +9,8 @@ time and the output is the same bytes on every run. Only the standard library is
 
 ASSETS_DIR (default: the repository's assets/) gets JatekKepek/ and sprites/menu/.
 """
+import argparse
 import math
-import sys
 from pathlib import Path
 
 from pictures import write_png
@@ -146,13 +147,39 @@ def medal(fill, rim, size=96):
     return layered(shapes)
 
 
+def segment(px, py, ax, ay, bx, by, half_width):
+    t = max(0.0, min(1.0, ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2)))
+    return math.hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay)) - half_width
+
+
+def assembled(size=96):
+    """The mark of a toy put together without a medal: a tick on a small green disc, smaller than a
+    medal, so it reads as done but not as won."""
+    c = size / 2.0
+    w = size * 0.055
+    return layered([
+        (lambda x, y: circle(x, y, c, c, size * 0.30), (60, 150, 95, 255)),
+        (lambda x, y: segment(x, y, c - size * 0.14, c + size * 0.01, c - size * 0.04, c + size * 0.11, w),
+         (255, 255, 255, 255)),
+        (lambda x, y: segment(x, y, c - size * 0.04, c + size * 0.11, c + size * 0.15, c - size * 0.10, w),
+         (255, 255, 255, 255)),
+    ])
+
+
 def main():
-    assets = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets"
+    parser = argparse.ArgumentParser(prog="tools/make_menu_pictures.py",
+                                     description="Draws the menu's category pictures and medals, and the "
+                                                 "elephant's drawn list picture.")
+    parser.add_argument("assets", nargs="?", metavar="ASSETS_DIR",
+                        help="gets JatekKepek/ and sprites/menu/ (default: the repository's assets/)")
+    given = parser.parse_args().assets
+    assets = Path(given) if given else Path(__file__).resolve().parent.parent / "assets"
     write_png(assets / "JatekKepek" / "elephant.png", 256, 256, elephant())
     for pieces, colour in CATEGORIES:
         write_png(assets / "sprites" / "menu" / f"category_{pieces}.png", 128, 128, category(pieces, colour))
     for name, fill, rim in MEDALS:
         write_png(assets / "sprites" / "menu" / name, 96, 96, medal(fill, rim))
+    write_png(assets / "sprites" / "menu" / "medal_assembled.png", 96, 96, assembled())
 
 
 if __name__ == "__main__":

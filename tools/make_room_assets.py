@@ -10,10 +10,10 @@ library is used, so the script runs on any machine:
 
 Each ASSETS_DIR (default: the repository's assets/) gets sounds/ and textures/.
 """
+import argparse
 import math
 import random
 import struct
-import sys
 import wave
 from pathlib import Path
 
@@ -215,7 +215,11 @@ PICTURES = [
 
 
 def main():
-    roots = [Path(p) for p in sys.argv[1:]] or [Path(__file__).resolve().parent.parent / "assets"]
+    parser = argparse.ArgumentParser(prog="tools/make_room_assets.py",
+                                     description="Writes the room's effect sounds and interface pictures.")
+    parser.add_argument("roots", nargs="*", metavar="ASSETS_DIR",
+                        help="each gets sounds/ and textures/ (default: the repository's assets/)")
+    roots = [Path(p) for p in parser.parse_args().roots] or [Path(__file__).resolve().parent.parent / "assets"]
     for root in roots:
         sounds = root / "sounds"
         textures = root / "textures"

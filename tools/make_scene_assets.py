@@ -4,6 +4,7 @@
 Run from the repository root: python3 tools/make_scene_assets.py
 """
 
+import argparse
 import math
 from pathlib import Path
 
@@ -35,6 +36,9 @@ def moon(x, y):
 
 
 def main():
+    argparse.ArgumentParser(prog="tools/make_scene_assets.py",
+                            description="Draws the day and night icons of the look button into "
+                                        "assets/sprites/scene/. Run from the repository root.").parse_args()
     out = Path("assets/sprites/scene")
     write_png(out / "day.png", SIZE, SIZE, sun)
     write_png(out / "night.png", SIZE, SIZE, moon)

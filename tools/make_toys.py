@@ -3,18 +3,17 @@
 
 A toy's pieces are described once; the model file holds each piece twice (the model piece that stays
 in the assembled toy and the free-standing copy on the ring), so both are written from the one
-description, together with the toy's materials.
-
-Run from the repository root:
-    python3 tools/make_toys.py            writes every toy
-    python3 tools/make_toys.py --verify   only says which generated files differ from the descriptions
+description, together with the toy's materials. A description is checked against tools/toy.schema.json
+first: a misspelt or missing key refuses it, naming the file, the piece and the key.
 """
 
+import argparse
 import json
 import sys
 from pathlib import Path
 
-DESCRIPTIONS = Path("tools/toys")
+import descriptions
+
 ASSETS = Path("assets")
 
 # What every toy shares unless its description says otherwise.
@@ -180,23 +179,50 @@ def outputs(desc):
     return files
 
 
+def as_bytes(content):
+    return content if isinstance(content, bytes) else content.encode("utf-8")
+
+
+def arguments(argv):
+    parser = argparse.ArgumentParser(
+        prog="tools/make_toys.py",
+        description="Writes the toy models of assets/Jatekok/ and their materials from the descriptions "
+                    "in tools/toys/. Run from the repository root.")
+    parser.add_argument("names", nargs="*", metavar="NAME",
+                        help="only these toys (the names of their descriptions); every toy when none is given")
+    parser.add_argument("--verify", action="store_true",
+                        help="write nothing; say which generated files differ from their descriptions "
+                             "(exit status 1 when any do)")
+    args = parser.parse_args(argv)
+    known = {path.stem for path in descriptions.all_paths()}
+    unknown = [name for name in args.names if name not in known]
+    if unknown:
+        parser.error(f"no description tools/toys/{unknown[0]}.json (the toys are: {', '.join(sorted(known))})")
+    return args
+
+
 def main(argv):
-    verify = "--verify" in argv
+    args = arguments(argv)
     stale = []
-    for path in sorted(DESCRIPTIONS.glob("*.json")):
-        desc = json.loads(path.read_text(encoding="utf-8"))
-        if desc["name"] != path.stem:
-            sys.exit(f"{path}: the toy is named '{desc['name']}'; the file must be {desc['name']}.json")
+    refused = []
+    for path in descriptions.all_paths():
+        if args.names and path.stem not in args.names:
+            continue
+        try:
+            desc = descriptions.load(path)
+        except descriptions.DescriptionError as e:
+            refused += e.lines
+            continue
         for out, text in outputs(desc).items():
-            if verify:
-                if not out.exists() or out.read_text(encoding="utf-8") != text:
-                    stale.append(f"{out}: differs from {path}; run python3 tools/make_toys.py")
+            if args.verify:
+                if not out.exists() or out.read_bytes() != as_bytes(text):
+                    stale.append(f"{out}: differs from {path}; run python3 tools/make_toys.py {desc['name']}")
                 continue
             out.parent.mkdir(parents=True, exist_ok=True)
-            out.write_text(text, encoding="utf-8")
-    for line in stale:
-        print(line)
-    return 1 if stale else 0
+            out.write_bytes(as_bytes(text))
+    for line in refused + stale:
+        print(line, file=sys.stderr if line in refused else sys.stdout)
+    return 1 if refused or stale else 0
 
 
 if __name__ == "__main__":

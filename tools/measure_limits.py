@@ -7,18 +7,19 @@ The paces (frames are 1/60 s, the ring turns 6 degrees per pixel and second):
           (25 px a frame, 150 degrees a second), 0.25 s for the upward send swipe;
   first   a first try: 1.5 s to find each piece, 600 px/s, 0.4 s a swipe, and one wrong piece sent
           per toy (its flight out and back is waited for).
-Run from the repository root after building: python3 tools/measure_limits.py [--seeds N] [TOY...]
+Run from the repository root after building: python3 tools/measure_limits.py [--seeds N] [NAME...]
 """
 
+import argparse
 import json
 import math
 import subprocess
 import sys
 import tempfile
-from pathlib import Path
+
+import catalogue
 
 BINARY = "build/dev/src/app/toyring"
-CATALOGUE = Path("assets/catalogue/FishingKnots.json")
 FPS = 60
 PACES = {
     "quick": {"find": 0.5, "finger": 1500, "swipe": 0.25, "wrong": 0},
@@ -99,20 +100,23 @@ def play(toy, pieces, pace, seed):
 
 
 def main(argv):
-    seeds = 5
-    if "--seeds" in argv:
-        seeds = int(argv[argv.index("--seeds") + 1])
-        argv = [a for a in argv if a not in ("--seeds", str(seeds))]
-    catalogue = json.loads(CATALOGUE.read_text(encoding="utf-8"))
-    for category, pieces in [("Three", 3), ("Five", 5), ("Seven", 7)]:
-        for toy in catalogue[category + "Prefab_name"]:
-            if argv and toy not in argv:
-                continue
-            times = {name: [play(toy, pieces, pace, seed) for seed in range(1, seeds + 1)]
-                     for name, pace in PACES.items()}
-            print(json.dumps({"toy": toy, "pieces": pieces,
-                              **{name: {"min": min(t), "max": max(t), "mean": round(sum(t) / len(t), 2)}
-                                 for name, t in times.items()}}))
+    parser = argparse.ArgumentParser(
+        prog="tools/measure_limits.py",
+        description="Plays the catalogue's toys through the automation console at a quick and a first-try "
+                    "pace over several scatters and prints the times the game measured, one JSON line a "
+                    "toy. Build first (cmake --build --preset dev); run from the repository root.")
+    parser.add_argument("names", nargs="*", metavar="NAME", help="only these toys; every toy when none is given")
+    parser.add_argument("--seeds", type=int, default=5, metavar="N", help="scatters per pace (5)")
+    args = parser.parse_args(argv)
+    catalogue.refuse_unknown(parser, args.names)
+    for toy, _, pieces in catalogue.toys():
+        if args.names and toy not in args.names:
+            continue
+        times = {name: [play(toy, pieces, pace, seed) for seed in range(1, args.seeds + 1)]
+                 for name, pace in PACES.items()}
+        print(json.dumps({"toy": toy, "pieces": pieces,
+                          **{name: {"min": min(t), "max": max(t), "mean": round(sum(t) / len(t), 2)}
+                             for name, t in times.items()}}), flush=True)
 
 
 if __name__ == "__main__":

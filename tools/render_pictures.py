@@ -8,25 +8,27 @@ as it is now. Run from the repository root after changing a toy:
 No display is needed: the window opens on SDL's offscreen driver.
 """
 
-import json
+import argparse
 import os
 import subprocess
 import sys
 from pathlib import Path
 
-CATALOGUE = Path("assets/catalogue/FishingKnots.json")
+import catalogue
+
 PICTURES = Path("assets/JatekKepek")
 BINARY = Path("build/dev/src/app/toyring")
-CATEGORIES = ["Three", "Five", "Seven", "Ten", "Thirteen"]
-
-
-def toys():
-    catalogue = json.loads(CATALOGUE.read_text(encoding="utf-8"))
-    for category in CATEGORIES:
-        yield from zip(catalogue[category + "Prefab_name"], catalogue[category + "Texture_name"])
 
 
 def main(argv):
+    parser = argparse.ArgumentParser(
+        prog="tools/render_pictures.py",
+        description="Builds the game (dev preset) and renders the list pictures of the catalogue's toys "
+                    "into assets/JatekKepek/, each with its record NAME.source.json. Run from the "
+                    "repository root; no display is needed.")
+    parser.add_argument("names", nargs="*", metavar="NAME", help="only these toys; every toy when none is given")
+    args = parser.parse_args(argv)
+    catalogue.refuse_unknown(parser, args.names)
     # The build also copies the assets beside the game, which is where it reads them (and its font) from.
     subprocess.run(["cmake", "--preset", "dev"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "dev", "--target", "toyring"], check=True,
@@ -34,8 +36,8 @@ def main(argv):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     failed = 0
     data = Path("build/dev/picture-data")
-    for model, picture in toys():
-        if argv and model not in argv:
+    for model, picture, _ in catalogue.toys():
+        if args.names and model not in args.names:
             continue
         out = PICTURES / f"{picture}.png"
         result = subprocess.run([str(BINARY), "--data-dir", str(data), "--render-picture", model, str(out)], env=env)

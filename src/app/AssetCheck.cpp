@@ -11,13 +11,19 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameComponents.h"
+#include "app/ToyDescriptions.h"
 #include "app/ToyDigest.h"
 #include "board/ContainerController.h"
+#include "board/RingModel.h"
 #include "board/TouchControl.h"
+#include "data/CatalogueCategory.h"
 #include "data/DataManager.h"
+#include "data/FishingKnots.h"
+#include "data/SceneTags.h"
 #include "flow/GameController.h"
 #include "menu/KnotMenuControl.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/encoding/Picture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Overlap.h"
@@ -33,14 +39,12 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kRoomFile = "scenes/Menu.json";
-constexpr const char* kToyTag = "newToy";
-constexpr const char* kBarTag = "ellenorzosav";
-constexpr const char* kZoneTag = "kozepen";
+constexpr const char* kToyTag = SceneTags::kToy;
+constexpr const char* kBarTag = RingModel::kCheckBarTag;
+constexpr const char* kZoneTag = RingModel::kMiddleZoneTag;
 constexpr const char* kLanguageNameKey = "language.";
 constexpr const char* kFallbackLanguage = "en";
-// The piece counts of the categories, in catalogue order.
-const std::pair<const char*, std::size_t> kCategories[] = {
-    {"Three", 3}, {"Five", 5}, {"Seven", 7}, {"Ten", 10}, {"Thirteen", 13}};
+constexpr auto kCategories = catalogueCategories<FishingKnots>();
 // The picture on a list button is square and at least this many pixels wide.
 constexpr int kSmallestPicture = 256;
 
@@ -66,12 +70,6 @@ std::string number(float value) {
     return text;
 }
 
-// A point on the ring, as the scatter computes it: the angle runs from +z toward +x.
-glm::vec3 ringPoint(float radius, float degrees, float height) {
-    const float a = glm::radians(degrees);
-    return {radius * std::sin(a), height, radius * std::cos(a)};
-}
-
 std::optional<engine::WorldBox> worldBox(const engine::Object* object) {
     const auto* box = object ? object->getComponent<engine::BoxCollider>() : nullptr;
     if (!box) {
@@ -82,16 +80,10 @@ std::optional<engine::WorldBox> worldBox(const engine::Object* object) {
                             box->size * 0.5f * t.lossyScale()};
 }
 
-// The scale of a flying piece, as the flight computes it: the ring scale at the start point, the model
-// scale at the target, following the remaining distance.
-float flightScale(float ringScale, float modelScale, float remaining, float whole) {
-    return std::max((modelScale - ringScale) - remaining * (modelScale - ringScale) / whole, 0.0f) +
-           ringScale;
-}
-
 }  // namespace
 
-int AssetCheck::run(const std::filesystem::path& assetsRoot, std::ostream& out) {
+int AssetCheck::run(const std::filesystem::path& assetsRoot, std::ostream& out,
+                    const std::filesystem::path& descriptions) {
     // The checker never reads nor writes the player's data: it gets an empty folder of its own.
     engine::EngineConfig own;
     own.assetsRoot = assetsRoot;
@@ -114,8 +106,10 @@ int AssetCheck::run(const std::filesystem::path& assetsRoot, std::ostream& out) 
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
 
+    const ToyDescriptions made(descriptions);
     for (const Problem& p : problems) {
-        out << p.file << ": " << (p.place.empty() ? "" : p.place + ": ") << p.what << "\n";
+        const std::string text = (p.place.empty() ? "" : p.place + ": ") + p.what;
+        out << p.file << ": " << text << made.madeFrom(p.file, text) << "\n";
     }
     const std::string checked = "the room, " + std::to_string(toys) + " toys and " +
                                 std::to_string(languages) + " languages under " + assetsRoot.string();
@@ -232,8 +226,8 @@ std::vector<AssetCheck::Toy> AssetCheck::checkCatalogue() {
                     std::to_string(std::size(kCategories)));
     }
     std::map<std::string, std::string> seen;  // model name → where it was listed first
-    for (const auto& [category, pieces] : kCategories) {
-        const std::string prefix = category;
+    for (const auto& category : kCategories) {
+        const std::string prefix = category.prefix;
         const json names = catalogue->value(prefix + "Name", json::array());
         const json models = catalogue->value(prefix + "Prefab_name", json::array());
         const json pictures = catalogue->value(prefix + "Texture_name", json::array());
@@ -250,14 +244,13 @@ std::vector<AssetCheck::Toy> AssetCheck::checkCatalogue() {
                 problem(file, indexed(prefix, i), "names, model names and picture names are texts");
                 continue;
             }
-            Toy toy{prefix, i, names[i], models[i], pictures[i]};
+            Toy toy{prefix, static_cast<std::size_t>(category.pieces), i, names[i], models[i], pictures[i]};
             if (auto [it, fresh] = seen.emplace(toy.model, place); !fresh) {
                 problem(file, place, "'" + toy.model + "' is listed already at " + it->second);
                 continue;
             }
             toys.push_back(toy);
         }
-        (void)pieces;
     }
     return toys;
 }
@@ -291,11 +284,7 @@ void AssetCheck::checkToy(const Toy& toy) {
             problem(file, "ContainerController.MentesName",
                     "'" + board->MentesName + "' must equal the model name '" + toy.model + "'");
         }
-        std::size_t pieces = 0;
-        for (const auto& [category, count] : kCategories) {
-            pieces = toy.category == category ? count : pieces;
-        }
-        checkBoard(file, *board, pieces);
+        checkBoard(file, *board, toy.pieces);
     }
     // No frame runs while checking, so the toy is not removed but put aside, out of the next toy's way.
     root->setActive(false);
@@ -418,6 +407,7 @@ void AssetCheck::checkRing(const std::string& file, const ContainerController& b
 
 void AssetCheck::checkSends(const std::string& file, const ContainerController& board, std::size_t n) {
     const engine::Transform& ring = board.szetszortJatekdarabok[0]->parent()->transform();
+    const RingModel model{board.sugar, board.Foktavolsag, board.startAngle};
     const auto bar = worldBox(bar_);
     const auto zone = worldBox(zone_);
     // The turn of the ring that brings a slot in front of the check bar: the bar's angle about the
@@ -431,11 +421,10 @@ void AssetCheck::checkSends(const std::string& file, const ContainerController& 
         const float radius = piece.getComponent<engine::SphereCollider>()->radius;
         const float a = board.Allscale[i];
         const float b = board.beginScale[i];
+        const float height = board.yPos[i];
         // 1. No slot may put the piece on its target: the flight divides by that distance.
         for (std::size_t k = 1; k <= n; ++k) {
-            const float angle = board.startAngle - board.Foktavolsag * static_cast<float>(k);
-            const glm::vec3 start = ringPoint(board.sugar, angle, board.yPos[i]);
-            if (glm::distance(start, target) < kNearestStart) {
+            if (glm::distance(model.slotPoint(static_cast<int>(k), height), target) < kNearestStart) {
                 problem(file, place, "slot " + std::to_string(k) + " puts the piece on its target");
             }
         }
@@ -443,40 +432,39 @@ void AssetCheck::checkSends(const std::string& file, const ContainerController& 
             continue;
         }
         // 2. In front of the bar the piece stands in it, and its neighbours on the ring do not.
-        const glm::vec3 atBar = ring.transformPoint(ringPoint(board.sugar, barAngle, board.yPos[i]));
+        const glm::vec3 startLocal = model.pointAt(barAngle, height);
+        const glm::vec3 atBar = ring.transformPoint(startLocal);
         const float ringRadius = radius * a * ring.lossyScale();
         if (!engine::overlaps(*bar, engine::WorldSphere{atBar, ringRadius})) {
             problem(file, place, "in front of the check bar the piece does not touch it");
         }
         for (float side : {-1.0f, 1.0f}) {
-            const glm::vec3 next = ring.transformPoint(
-                ringPoint(board.sugar, barAngle + side * board.Foktavolsag, board.yPos[i]));
+            const glm::vec3 next =
+                ring.transformPoint(model.pointAt(barAngle + side * model.spacing, height));
             if (engine::overlaps(*bar, engine::WorldSphere{next, ringRadius})) {
                 problem(file, place,
                         "one slot beside the check bar the piece still touches it: the slots are too close");
                 break;
             }
         }
-        // 3. Sent from there, it reaches the middle zone or its target before the send is over.
-        const glm::vec3 startLocal = ringPoint(board.sugar, barAngle, board.yPos[i]);
+        // 3. Sent from there, it reaches the middle zone or its target before the board's delayed
+        //    clear, growing on the way as the flight makes it grow.
         const float whole = glm::distance(startLocal, target);
         glm::vec3 at = atBar;
         float time = 0.0f;
         bool arrived = false;
-        while (time <= kSendTime && !arrived) {
+        while (time <= RingModel::kClearDelay && !arrived) {
             const float scale =
-                flightScale(a, b, glm::distance(ring.inverseTransformPoint(at), target), whole);
-            arrived = glm::distance(at, target) < 1e-5f ||
+                RingModel::flightScale(a, b, glm::distance(ring.inverseTransformPoint(at), target), whole);
+            arrived = engine::samePosition(at, target) ||
                       engine::overlaps(*zone, engine::WorldSphere{at, radius * scale * ring.lossyScale()});
-            const glm::vec3 way = target - at;
-            const float step = board.lokesSpeed * kSimulatedFrame;
-            at = glm::length(way) <= step ? target : at + glm::normalize(way) * step;
+            at = engine::moveTowards(at, target, board.lokesSpeed * kSimulatedFrame);
             time += kSimulatedFrame;
         }
         if (!arrived) {
             problem(file, place,
-                    "sent from the check bar, the piece is not fitted within " + number(kSendTime) +
-                        " s: raise lokesSpeed or move the piece");
+                    "sent from the check bar, the piece is not fitted within " +
+                        number(RingModel::kClearDelay) + " s: raise lokesSpeed or move the piece");
         }
     }
 }

@@ -30,16 +30,16 @@ class AssetCheck {
     static constexpr const char* kCatalogue = "catalogue/FishingKnots.json";
     // How close a start point may come to its target: the flight's scale divides by that distance.
     static constexpr float kNearestStart = 1.0f;
-    // A right piece must be fitted before the board's delayed clear, 0.4 s after the send.
-    static constexpr float kSendTime = 0.4f;
     // The frame time of the simulated send: a slow frame, so that a toy passes on slow devices too.
     static constexpr float kSimulatedFrame = 1.0f / 30.0f;
     // A gold medal never asks less than this of a player, in seconds per piece.
     static constexpr float kLoosestGoldPerPiece = 3.0f;
 
     // Checks the assets under `assetsRoot` (the player's data is not touched), prints one line per
-    // problem and a summary to `out`, and gives the exit status: 0 when all is well, 1 otherwise.
-    static int run(const std::filesystem::path& assetsRoot, std::ostream& out);
+    // problem and a summary to `out`, and gives the exit status: 0 when all is well, 1 otherwise. A
+    // problem of a file made from a toy description in `descriptions` names the description too.
+    static int run(const std::filesystem::path& assetsRoot, std::ostream& out,
+                   const std::filesystem::path& descriptions = {});
 
     explicit AssetCheck(engine::Engine& engine) : engine_(engine) {}
     // Every check, in the order the lines are printed.
@@ -50,6 +50,7 @@ class AssetCheck {
   private:
     struct Toy {
         std::string category;  // "Three", "Five", ...
+        std::size_t pieces;    // the category's piece count
         std::size_t index;
         std::string name;
         std::string model;

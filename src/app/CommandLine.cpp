@@ -64,6 +64,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
                 line.script = *v;
             if (a == "--screenshot")
                 line.screenshot = *v;
+        } else if (a == "--toy") {
+            auto v = value();
+            if (!v)
+                return line;
+            line.toy = *v;
         } else if (a == "--check") {
             line.check = true;
         } else if (a == "--render-picture") {
@@ -147,6 +152,9 @@ const char* CommandLine::usage() {
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          the window's size in pixels, for example 1280x960 (with\n"
            "                      --headless, the screen size the game lays itself out for)\n"
+           "  --toy NAME          start with the toy NAME (its model name) in the room and the\n"
+           "                      menu closed\n"
+
            "  --check             check the assets (see --assets): one line per problem, then a\n"
            "                      summary; exit status 1 when there is any problem\n"
            "  --render-picture TOY FILE\n"

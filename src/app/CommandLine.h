@@ -29,6 +29,8 @@ struct CommandLine {
     // Write the player's progress to this file, or merge it in from one, and quit (no window).
     std::optional<std::string> exportFile;
     std::optional<std::string> importFile;
+    // Start with this toy in the room and the menu closed.
+    std::optional<std::string> toy;
     bool help = false;
     bool version = false;
 

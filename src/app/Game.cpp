@@ -7,6 +7,7 @@
 
 #include "app/Console.h"
 #include "app/GameComponents.h"
+#include "app/ToyStart.h"
 #include "data/DataManager.h"
 #include "data/ProgressFile.h"
 #include "platform/core/Engine.h"
@@ -51,6 +52,11 @@ std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, cons
     // back the frame it has just drawn.
     engine::Backend* drawing = backend.get();
     engine->service<ScreenCapture>().setReadBack([drawing] { return drawing->capture(); });
+    if (line.toy && !ToyStart::choose(*engine, *line.toy)) {
+        std::fprintf(stderr, "toyring: the toy '%s' cannot be loaded; see the line above\n",
+                     line.toy->c_str());
+        return nullptr;
+    }
     if (!engine->loadScene(kRoomScene)) {
         std::fprintf(stderr, "toyring: the room could not be loaded from %s; see the lines above\n",
                      line.assetsRoot().c_str());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetCheck.h"
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/ToyPicture.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (line.check) {
-        return AssetCheck::run(line.assetsRoot(), std::cout);
+        return CheckCommand::run(line, std::cout);
     }
     if (line.renderPicture) {
         return ToyPicture::render(line, line.renderPicture->toy, line.renderPicture->file);

@@ -1,10 +1,10 @@
 #include "board/ContainerController.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "board/MaterialChange.h"
 #include "board/PuzzleFlow.h"
+#include "board/RingModel.h"
 #include "board/Selectobject.h"
 #include "board/ellenorzosavcontroller.h"
 #include "data/PreferenceKeys.h"
@@ -22,9 +22,6 @@
 #include "platform/ui/Label.h"
 
 namespace {
-
-// Start and target points nearer than this leave the flight's scale rule without a measure.
-constexpr float kMinScaleDistance = 1e-5f;
 
 void setLayerWithDetails(engine::Object& piece, const std::string& layer) {
     piece.setLayer(layer);
@@ -280,18 +277,17 @@ bool ContainerController::prepareRingPieces() {
 // --- the scatter --------------------------------------------------------------------------------
 
 glm::vec2 ContainerController::RandomCircle(const glm::vec3& center, float radius, float ang) {
-    const float a = ang * glm::pi<float>() / 180.0f;
-    return {center.x + radius * std::sin(a), center.z + radius * std::cos(a)};
+    return RingModel::circlePoint({center.x, center.z}, radius, ang);
 }
 
 void ContainerController::Szetosztas() {
     const int n = pieceCount();
+    const RingModel ring{sugar, Foktavolsag, startAngle};
 
     // 1. Slot k lies k spacings before startAngle.
     std::vector<glm::vec3> slots(static_cast<std::size_t>(n) + 1);
     for (int k = 1; k <= n; ++k) {
-        const glm::vec2 p = RandomCircle(glm::vec3(0.0f), sugar, startAngle - Foktavolsag * k);
-        slots[static_cast<std::size_t>(k)] = {p.x, 0.0f, p.y};
+        slots[static_cast<std::size_t>(k)] = ring.slotPoint(k);
     }
 
     // 2. Each piece draws a free slot, so the pieces get a random permutation of the slots.
@@ -309,7 +305,7 @@ void ContainerController::Szetosztas() {
         const glm::vec3 world = t.position();
         t.setLocalPosition({world.x, yPos[ui], world.z});
         t.setLocalScale(Allscale[ui]);
-        t.setLocalEulerAngles({0.0f, startAngle - 60.0f + Foktavolsag * static_cast<float>(1 - r), 0.0f});
+        t.setLocalEulerAngles({0.0f, ring.slotYaw(r), 0.0f});
         kezdopontok.push_back(t.localPosition());
     }
 
@@ -444,7 +440,7 @@ void ContainerController::Boxolas(int idt) {
 void ContainerController::CallTrunisDone() {
     // The board's only timed step, so cancelling all of its sequences cancels just this one.
     cancelSequences();
-    startSequence().wait(kClearDelay).then([this] { send = false; });
+    startSequence().wait(RingModel::kClearDelay).then([this] { send = false; });
 }
 
 void ContainerController::flightStep() {
@@ -462,16 +458,10 @@ void ContainerController::flightStep() {
 }
 
 float ContainerController::flightScale(int c, const glm::vec3& local, const glm::vec3& target) const {
+    // Both distances measure a position relative to the ring against a world position.
     const auto uc = static_cast<std::size_t>(c);
-    const float a = Allscale[uc];
-    const float b = beginScale[uc];
-    const float d1 = glm::distance(local, target);
-    const float d2 = glm::distance(kezdopontok[uc], target);
-    // A start point on its own target gives no proportion to follow; keep the ring scale.
-    if (d2 < kMinScaleDistance) {
-        return a;
-    }
-    return std::max((b - a) - d1 * (b - a) / d2, 0.0f) + a;
+    return RingModel::flightScale(Allscale[uc], beginScale[uc], glm::distance(local, target),
+                                  glm::distance(kezdopontok[uc], target));
 }
 
 bool ContainerController::outwardFlight(int c) {
@@ -605,4 +595,37 @@ void ContainerController::ClearContainer() {
     }
     // 9. Only the free-look view.
     Game_controller->OnlyFreeLookCamera();
+}
+
+// --- what others report --------------------------------------------------------------------------
+
+void ContainerController::barContact(int index, bool inBar) {
+    // While a send runs the controller holds the choice closed, so the piece being sent stays chosen
+    // even as it leaves the bar. Entering and leaving alike make the piece the board's `id`.
+    if (Game_controller && Game_controller->pieceChoiceOpen()) {
+        id = index;
+    }
+    if (ellsavc) {
+        ellsavc->savbe = inBar;
+    }
+    ellenorzosavAktiv = inBar;
+}
+
+void ContainerController::zoneContact(bool inZone) {
+    inCenter = inZone;
+}
+
+void ContainerController::attemptStarted() {
+    ellenorzosavcontroller* bar = ellsavc ? ellsavc.get() : engine().find<ellenorzosavcontroller>();
+    if (bar) {
+        bar->savbe = false;
+    }
+}
+
+void ContainerController::faultTaken() {
+    inCenter = false;
+}
+
+void ContainerController::finishTookOver() {
+    turn += 1;
 }

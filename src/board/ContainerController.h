@@ -29,9 +29,8 @@ class ellenorzosavcontroller;
 class ContainerController : public engine::Component {
     ENGINE_COMPONENT(ContainerController)
   public:
-    // Fixed values of the game.
+    // Fixed values of the game; the ring's geometry and the send's timing are in RingModel.
     static constexpr int kNoRightFlight = 900;    // oldTurn while no right flight is under way
-    static constexpr float kClearDelay = 0.4f;    // seconds from a right send to clearing `send`
     static constexpr float kReturnSpeed = 50.0f;  // units per second, relative to the ring
     static constexpr const char* kDefaultLayer = "Default";
 
@@ -56,6 +55,21 @@ class ContainerController : public engine::Component {
     void CallTrunisDone();      // (re)start the delayed clear of `send`
     void finish();              // the toy is complete: last piece opaque, assembled mark stored
     void ClearContainer();      // show an already assembled toy
+
+    // --- what others report to the board ------------------------------------------------------
+    // The board alone changes its `id`, `ellenorzosavAktiv`, `inCenter`, `turn` and the check bar's
+    // `savbe`; what the pieces' contacts and the puzzle controller learn comes in through these.
+    void barContact(int index, bool inBar);  // ring piece `index` entered (true) or left the check bar
+    void zoneContact(bool inZone);           // a ring piece entered (true) or left the middle zone
+    // The controller's new attempt: the check bar starts empty, since whatever stood in it belonged
+    // to the toy before. An assembled toy keeps no hold on the bar, so the room's is emptied then.
+    void attemptStarted();
+    // The controller has taken a refused piece's fault: the piece turns home, and a middle-zone
+    // contact still standing must not end that flight.
+    void faultTaken();
+    // The controller's finish has taken over the last send: no piece is wanted any more. The send
+    // in progress still adds its own one to `turn`, which so ends two above the last piece.
+    void finishTookOver();
 
     // --- fields, in the order the toy files and the console list them ---------------------------
     std::string MentesName;    // save name: prefix of the toy's preference keys

@@ -4,6 +4,7 @@
 
 #include "board/ContainerController.h"
 #include "board/PuzzleFlow.h"
+#include "board/RingModel.h"
 #include "board/ellenorzosavcontroller.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
@@ -18,33 +19,21 @@ const engine::FieldTable& Selectobject::fields() {
 }
 
 void Selectobject::onTriggerEnter(engine::Collider& other) {
-    const std::string& tag = other.object().tag();
-    if (tag == kCheckBarTag) {
-        checkBarContact(true);
-    } else if (tag == kMiddleZoneTag && container) {
-        container->inCenter = true;
-    }
+    report(other, true);
 }
 
 void Selectobject::onTriggerExit(engine::Collider& other) {
-    const std::string& tag = other.object().tag();
-    if (tag == kCheckBarTag) {
-        checkBarContact(false);
-    } else if (tag == kMiddleZoneTag && container) {
-        container->inCenter = false;
-    }
+    report(other, false);
 }
 
-void Selectobject::checkBarContact(bool inBar) {
-    // While a send runs the controller holds `idcheck` off, so the piece being sent stays chosen
-    // even as it leaves the bar. Entering and leaving alike make this piece the board's `id`.
-    if (container && gamcontroller && gamcontroller->pieceChoiceOpen()) {
-        container->id = idNumber;
+void Selectobject::report(const engine::Collider& other, bool entered) {
+    if (!container) {
+        return;
     }
-    if (ellSav) {
-        ellSav->savbe = inBar;
-    }
-    if (container) {
-        container->ellenorzosavAktiv = inBar;
+    const std::string& tag = other.object().tag();
+    if (tag == RingModel::kCheckBarTag) {
+        container->barContact(idNumber, entered);
+    } else if (tag == RingModel::kMiddleZoneTag) {
+        container->zoneContact(entered);
     }
 }

@@ -8,13 +8,10 @@ class PuzzleFlow;
 class ellenorzosavcontroller;
 
 // Sits on every ring piece (added by the board's set-up) and reports the piece's contacts with the
-// check bar and the middle zone to the board.
+// check bar and the middle zone to the board, which alone decides what they change.
 class Selectobject : public engine::Component {
     ENGINE_COMPONENT(Selectobject)
   public:
-    static constexpr const char* kCheckBarTag = "ellenorzosav";
-    static constexpr const char* kMiddleZoneTag = "kozepen";
-
     static const engine::FieldTable& fields();
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
@@ -25,5 +22,5 @@ class Selectobject : public engine::Component {
     int idNumber = 0;  // this ring piece's index
 
   private:
-    void checkBarContact(bool inBar);
+    void report(const engine::Collider& other, bool entered);
 };

@@ -13,6 +13,7 @@ struct CatalogueCategory {
     using List = std::vector<std::string> Record::*;
 
     const char* prefix;
+    int pieces;         // every toy of the category has this many pieces
     List Name;          // display names, shown on the toy buttons
     List Prefab_name;   // model names: the toy's identity and the prefix of its preference keys
     List Texture_name;  // picture names
@@ -23,11 +24,11 @@ struct CatalogueCategory {
 template <class Record>
 constexpr std::array<CatalogueCategory<Record>, 5> catalogueCategories() {
     return {{
-        {"Three", &Record::ThreeName, &Record::ThreePrefab_name, &Record::ThreeTexture_name},
-        {"Five", &Record::FiveName, &Record::FivePrefab_name, &Record::FiveTexture_name},
-        {"Seven", &Record::SevenName, &Record::SevenPrefab_name, &Record::SevenTexture_name},
-        {"Ten", &Record::TenName, &Record::TenPrefab_name, &Record::TenTexture_name},
-        {"Thirteen", &Record::ThirteenName, &Record::ThirteenPrefab_name, &Record::ThirteenTexture_name},
+        {"Three", 3, &Record::ThreeName, &Record::ThreePrefab_name, &Record::ThreeTexture_name},
+        {"Five", 5, &Record::FiveName, &Record::FivePrefab_name, &Record::FiveTexture_name},
+        {"Seven", 7, &Record::SevenName, &Record::SevenPrefab_name, &Record::SevenTexture_name},
+        {"Ten", 10, &Record::TenName, &Record::TenPrefab_name, &Record::TenTexture_name},
+        {"Thirteen", 13, &Record::ThirteenName, &Record::ThirteenPrefab_name, &Record::ThirteenTexture_name},
     }};
 }
 

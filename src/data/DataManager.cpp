@@ -9,6 +9,7 @@
 #include "data/SecureHelper.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Resources.h"
 
@@ -72,6 +73,18 @@ void DataManager::awake() {
     key = readSaveKey();
 }
 
+bool DataManager::isFirstStart(engine::Engine& engine) {
+    const engine::Files& files = engine.files();
+    return !holdsPlayer(engine.prefs()) && !files.exists(files.persistentDataDir() / kSaveFile);
+}
+
+bool DataManager::holdsPlayer(const engine::Preferences& prefs) {
+    return prefs.anyKey([](std::string_view key) {
+        return key == PreferenceKeys::kHash || key == PreferenceKeys::kPendingHash ||
+               PreferenceKeys::splitPerToyKey(key).has_value();
+    });
+}
+
 std::optional<std::int32_t> DataManager::readSaveKey() {
     engine::Log& log = engine().log();
     // Resources logs a settings file that is missing or not JSON.
@@ -88,33 +101,53 @@ std::optional<std::int32_t> DataManager::readSaveKey() {
                   "\" as a 32-bit whole number");
         return std::nullopt;
     }
-    return setting->get<std::int32_t>();
+    const auto saveKey = setting->get<std::int32_t>();
+    if (!SecureHelper::KeepsEveryText(saveKey)) {
+        log.error(std::string("no save key: ") + kSettingsFile + " gives \"" + kSaveKeySetting + "\" " +
+                  std::to_string(saveKey) +
+                  ", which turns some characters into lone UTF-16 surrogates that the save file cannot "
+                  "hold; its low 16 bits must be below 1024");
+        return std::nullopt;
+    }
+    return saveKey;
 }
 
-void DataManager::Save() {
+bool DataManager::Save() {
     if (!key) {
         engine().log().error("cannot save " + file + ": there is no save key in the settings");
-        return;
+        return false;
     }
-    writeSave(data->toJsonText());
+    return writeSave(data->toJsonText());
 }
 
-void DataManager::writeSave(const std::string& saveText) {
+bool DataManager::writeSave(const std::string& saveText) {
     const std::optional<std::string> scrambled = SecureHelper::EncryptDecrypt(saveText, *key);
     if (!scrambled) {
-        engine().log().error("cannot save " + file +
-                             ": the save key turns a character of the record into a lone UTF-16 surrogate, "
-                             "which the file cannot hold");
-        return;
+        engine().log().error("cannot save " + file + ": the record is not UTF-8 text");
+        return false;
     }
-    // The digest follows the file, so a write that fails keeps the earlier file and its digest as a
-    // pair that still loads.
-    if (!WriteToFile(file, *scrambled)) {
+    // The new digest reaches the disk before the file does, and "HASH" keeps the old one until the
+    // file is in place: at any moment the file on the disk matches one of the two.
+    const std::string digest = SecureHelper::Hash(saveText);
+    if (!storePendingHash(digest) || !WriteToFile(file, *scrambled)) {
+        engine().prefs().deleteKey(PreferenceKeys::kPendingHash);
         failedSave_ = FailedSave{saveText, engine().prefs().changeCount()};
-        return;
+        return false;
     }
     failedSave_.reset();
-    SaveHash(saveText);
+    SaveHash(digest);
+    return true;
+}
+
+bool DataManager::storePendingHash(const std::string& digest) {
+    engine::Preferences& prefs = engine().prefs();
+    prefs.setString(PreferenceKeys::kPendingHash, digest);
+    if (!prefs.flush()) {
+        engine().log().error("cannot save " + GetFilePath(file).string() +
+                             ": its digest cannot be stored first; the earlier save stays");
+        return false;
+    }
+    return true;
 }
 
 void DataManager::lateUpdate() {
@@ -135,28 +168,52 @@ void DataManager::Load() {
         engine().log().error("cannot load " + file + ": there is no save key in the settings");
         return;
     }
-    const std::optional<std::string> scrambled = ReadFromFile(file);
-    if (!scrambled) {
+    const std::string path = GetFilePath(file).string();
+    using Found = engine::Files::PlayerFile::Found;
+    const engine::Files::PlayerFile read = engine().files().readPlayerFile(GetFilePath(file), kMaxSaveBytes);
+    if (read.found == Found::Missing && holdsPlayer(engine().prefs())) {
+        engine().log().warning("no save file at " + path +
+                               " beside the player's progress; the progress is kept and the save is made "
+                               "anew from the default catalogue");
         return;
     }
-    const std::optional<std::string> saveText = SecureHelper::EncryptDecrypt(*scrambled, *key);
+    if (read.found != Found::Text && read.found != Found::Missing) {
+        setAside("cannot read the save " + path + " (" + read.reason + ")");
+        return;
+    }
+    const std::optional<std::string> saveText = SecureHelper::EncryptDecrypt(read.text, *key);
     if (!VerifyHash(saveText)) {
         return;
     }
-    const std::string path = GetFilePath(file).string();
     if (!saveText) {
-        engine().log().error(path + " does not unscramble to UTF-8 text; the save is not applied");
+        setAside(path + " does not unscramble to UTF-8 text");
         return;
     }
     if (saveText->empty()) {
         return;
     }
-    for (const std::string& problem : data->overwriteFromJson(*saveText)) {
+    if (engine::jsonTooDeepAt(*saveText) != std::string_view::npos) {
+        setAside(path + " nests lists deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
+        return;
+    }
+    const PlayerData::Applied applied = data->overwriteFromJson(*saveText);
+    if (!applied.object) {
+        setAside(path + ": " + applied.problems.front());
+        return;
+    }
+    for (const std::string& problem : applied.problems) {
         engine().log().error(path + ": " + problem);
     }
     for (std::size_t category = 0; category < kLive.size(); ++category) {
         rebuildIfNotParallel(category);
     }
+}
+
+void DataManager::setAside(const std::string& why) {
+    std::string error;
+    const std::optional<std::filesystem::path> aside = engine().files().setAside(GetFilePath(file), error);
+    engine().log().error(why + (aside ? "; moved it to " + aside->string() : "; " + error) +
+                         ", and the save is made anew from the default catalogue");
 }
 
 void DataManager::rebuildIfNotParallel(std::size_t category) {
@@ -196,31 +253,33 @@ void DataManager::rebuildIfNotParallel(std::size_t category) {
                          std::to_string(whole > fromDefault ? whole - fromDefault : 0) + " saved beyond it");
 }
 
-std::optional<std::string> DataManager::ReadFromFile(const std::string& fileName) {
-    const std::filesystem::path path = GetFilePath(fileName);
-    if (!engine().files().exists(path)) {
-        return std::string();
-    }
-    return engine().files().readText(path);
-}
-
-void DataManager::SaveHash(std::string_view saveText) {
-    engine().prefs().setString(PreferenceKeys::kHash, SecureHelper::Hash(saveText));
+void DataManager::SaveHash(const std::string& digest) {
+    engine::Preferences& prefs = engine().prefs();
+    prefs.setString(PreferenceKeys::kHash, digest);
+    prefs.deleteKey(PreferenceKeys::kPendingHash);
 }
 
 bool DataManager::VerifyHash(const std::optional<std::string>& saveText) {
     engine::Log& log = engine().log();
-    const std::string stored = engine().prefs().getString(PreferenceKeys::kHash, PreferenceKeys::kNoHash);
+    engine::Preferences& prefs = engine().prefs();
+    const std::string stored = prefs.getString(PreferenceKeys::kHash, PreferenceKeys::kNoHash);
+    const std::string pending = prefs.getString(PreferenceKeys::kPendingHash);
     // A file that does not unscramble to text matches no digest.
-    if (saveText && SecureHelper::Hash(*saveText) == stored) {
+    const std::string digest = saveText ? SecureHelper::Hash(*saveText) : std::string();
+    if (saveText && (digest == stored || digest == pending)) {
+        // A save killed between its two writes is finished here: the file is the pending one.
+        if (digest == pending) {
+            SaveHash(digest);
+        }
         log.warning("Valid Hash, save accepted");
         return true;
     }
-    if (stored == PreferenceKeys::kNoHash) {
+    if (stored == PreferenceKeys::kNoHash && pending.empty()) {
         log.warning("No Hash stored, save accepted unchecked");
         return true;
     }
     log.error("Invalid Hash, data modified");
+    setAside(GetFilePath(file).string() + " does not match its digest");
     return false;
 }
 
@@ -233,7 +292,7 @@ std::filesystem::path DataManager::GetFilePath(const std::string& fileName) cons
     return engine().files().persistentDataDir() / fileName;
 }
 
-void DataManager::firstSave() {
+bool DataManager::firstSave() {
     if (const FishingKnots* defaults = defaultCatalogue()) {
         for (std::size_t category = 0; category < kDefault.size(); ++category) {
             if (!usableCategory(*defaults, category)) {
@@ -244,10 +303,10 @@ void DataManager::firstSave() {
             }
         }
     }
-    Save();
+    return Save();
 }
 
-void DataManager::UpdateKnotsSave() {
+bool DataManager::UpdateKnotsSave() {
     if (const FishingKnots* defaults = defaultCatalogue()) {
         for (std::size_t category = 0; category < kDefault.size(); ++category) {
             if (!usableCategory(*defaults, category)) {
@@ -264,7 +323,7 @@ void DataManager::UpdateKnotsSave() {
         }
         trimThreePieceToys(*defaults);
     }
-    Save();
+    return Save();
 }
 
 const FishingKnots* DataManager::defaultCatalogue() {

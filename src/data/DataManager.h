@@ -16,6 +16,7 @@
 namespace engine {
 class Engine;
 class Object;
+class Preferences;
 }  // namespace engine
 
 // Keeps the live record in the save file "player.txt" in the persistent data folder: the record's
@@ -29,8 +30,16 @@ class DataManager : public engine::Component {
     // The engine's data manager: the first one created that is still alive, since every later one
     // removes itself when it is created. Null when there is none.
     static DataManager* instance(const engine::Engine& engine);
-    // The save file's name in the persistent data folder; its presence tells a later start from the first.
+    // The save file's name in the persistent data folder.
     static constexpr const char* kSaveFile = "player.txt";
+    // A save file larger than this is no save of the game's: it is set aside unread.
+    static constexpr std::size_t kMaxSaveBytes = 1 << 20;
+
+    // A first start: the store holds nothing of a player (no digest, no per-toy key) and there is no
+    // save file. A store with progress but no usable save is a later start whose save is missing.
+    static bool isFirstStart(engine::Engine& engine);
+    // True when the store holds a digest or a per-toy key: progress that a first start would wipe.
+    static bool holdsPlayer(const engine::Preferences& prefs);
 
     // The live record; every Load replaces it, so hold it only for as long as it is read.
     std::shared_ptr<PlayerData> data = std::make_shared<PlayerData>();
@@ -43,25 +52,28 @@ class DataManager : public engine::Component {
     // or the next start, seeing no save, takes itself for a first start and clears them.
     void lateUpdate() override;
 
-    void Save();
+    // Writes the record and its digest as a pair (see PreferenceKeys::kPendingHash); true once both
+    // are in place, false (logged) when the save could not be written and the earlier pair stands.
+    bool Save();
     // Replaces the live record by the save file's, or by an empty one when the file is missing or
     // refused. Logs one line on the digest: a warning when the save is accepted, an error when not.
-    // A category whose three lists came out of different lengths is rebuilt from the default
+    // A save that is refused, unreadable or not a file is first set aside ("player.txt.corrupt-N") so
+    // that the next save does not write over it; a missing save beside a player's progress is a
+    // warning. A category whose three lists came out of different lengths is rebuilt from the default
     // catalogue, with the saved toys past the default's end that all three lists hold.
     void Load();
-    // The file's whole text, the empty text when there is no file, nullopt when it cannot be read
-    // (logged with the path and the reason).
-    std::optional<std::string> ReadFromFile(const std::string& fileName);
-
-    void firstSave();        // seeding: copies the whole default catalogue into the record, then saves
-    void UpdateKnotsSave();  // merge: appends the toys the record lacks, then saves
+    bool firstSave();        // seeding: copies the whole default catalogue into the record, then saves
+    bool UpdateKnotsSave();  // merge: appends the toys the record lacks, then saves
 
   private:
     static DataManager* instanceIn(const std::vector<std::shared_ptr<engine::Object>>& objects);
 
-    void writeSave(const std::string& saveText);
-    void SaveHash(std::string_view saveText);
+    bool writeSave(const std::string& saveText);
+    bool storePendingHash(const std::string& digest);
+    void SaveHash(const std::string& digest);
     bool VerifyHash(const std::optional<std::string>& saveText);
+    // Moves the save aside and logs why with where it went, in one line that starts with `why`.
+    void setAside(const std::string& why);
     bool WriteToFile(const std::string& fileName, std::string_view text);
     std::filesystem::path GetFilePath(const std::string& fileName) const;
 

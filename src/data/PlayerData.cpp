@@ -27,18 +27,19 @@ std::string PlayerData::toJsonText() const {
     return listsAsJson<nlohmann::ordered_json>(*this).dump();
 }
 
-std::vector<std::string> PlayerData::overwriteFromJson(std::string_view text) {
+PlayerData::Applied PlayerData::overwriteFromJson(std::string_view text) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // A syntax error, or a number past the double range (1e999), which the parser also refuses.
-        return {std::string("the text is not JSON the game can read: ") + e.what()};
+        return {false, {std::string("the text is not JSON the game can read: ") + e.what()}};
     }
     if (!j.is_object()) {
-        return {std::string("the text is JSON but not an object: it is ") + j.type_name()};
+        return {false, {std::string("the text is JSON but not an object: it is ") + j.type_name()}};
     }
-    std::vector<std::string> problems;
+    Applied applied;
+    std::vector<std::string>& problems = applied.problems;
     forEachCatalogueList(*this, [&](const std::string& name, std::vector<std::string>& list) {
         const auto member = j.find(name);
         if (member == j.end()) {
@@ -50,7 +51,7 @@ std::vector<std::string> PlayerData::overwriteFromJson(std::string_view text) {
         }
         list = member->get<std::vector<std::string>>();
     });
-    return problems;
+    return applied;
 }
 
 namespace engine {

@@ -31,11 +31,16 @@ struct PlayerData {
     // tokens. Texts beyond ASCII are written as they are, in UTF-8.
     std::string toJsonText() const;
 
+    // What overwriteFromJson could not apply, one line each. `object` is false when the text is no
+    // JSON object at all, which changes no list; a member that is not a list of texts leaves its
+    // list as it was.
+    struct Applied {
+        bool object = true;
+        std::vector<std::string> problems;
+    };
     // Replaces each list that a member of the JSON object names with that member's texts; lists it
-    // does not name, and members of other names, are left alone. What cannot be applied is returned,
-    // one line each, and changes nothing: a text that is not a JSON object changes no list, a member
-    // that is not a list of texts leaves its list as it was.
-    std::vector<std::string> overwriteFromJson(std::string_view text);
+    // does not name, and members of other names, are left alone.
+    Applied overwriteFromJson(std::string_view text);
 
     bool operator==(const PlayerData&) const = default;
 };

@@ -18,12 +18,23 @@ class PreferenceKeys {
     // --- fixed keys ------------------------------------------------------------------------------
     static constexpr std::string_view kHash = "HASH";  // text: SHA-256 of the save text, lower-case hex
     static constexpr std::string_view kNoHash = "NO_HASH_GENERATED";  // what "HASH" reads as when absent
+    // text: the digest of a save text on its way to the disk, stored and flushed before the file is
+    // replaced; once it is, "HASH" takes it and this key goes. A save matching either loads, so a
+    // kill between the two writes still leaves a pair that does.
+    static constexpr std::string_view kPendingHash = "HASH_PENDING";
     static constexpr std::string_view kToys = "toys";              // text: model name of the toy loaded last
     static constexpr std::string_view kLanguage = "language";      // text: interface language code
     static constexpr std::string_view kPadloColor = "padloColor";  // int: floor colour preset
     static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
     static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
     static constexpr std::string_view kFpsCounter = "fpsCounter";            // int: 1 shows the frame counter
+    // The player's switches of the settings panel, ints of 0 or 1; PlayerSettings knows their defaults.
+    static constexpr std::string_view kSound = "sound";                  // 1 lets any sound reach the speaker
+    static constexpr std::string_view kMusic = "music";                  // 1 plays the room's music
+    static constexpr std::string_view kVibration = "vibration";          // 1 buzzes at a fault where it can
+    static constexpr std::string_view kReducedMotion = "reducedMotion";  // 1 keeps the room and finish still
+    static constexpr std::string_view kTurnAssist = "turnAssist";        // 1 eases the ring onto a slot
+    static constexpr std::string_view kGraphics = "graphics";            // 1 detailed, 0 simple drawing
     // text: the digests of the progress files merged in, comma-separated, so none adds its counts twice.
     static constexpr std::string_view kImportedProgress = "importedProgress";
     // int: the interface colour preset chosen last, and 1 once one was chosen (the scene navigation

@@ -18,6 +18,10 @@ std::optional<std::string> SecureHelper::EncryptDecrypt(std::string_view text, s
     return engine::utf16ToUtf8(*units);
 }
 
+bool SecureHelper::KeepsEveryText(std::int32_t key) {
+    return (static_cast<std::uint32_t>(key) & 0xFC00u) == 0;
+}
+
 std::string SecureHelper::GetHexStringFromHash(const engine::Sha256Digest& digest) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;

@@ -19,6 +19,10 @@ class SecureHelper {
     // both sides. nullopt when the text is not UTF-8, or when the key turns a unit into a lone
     // surrogate, which UTF-8 cannot hold (a key below 0x400 never does).
     static std::optional<std::string> EncryptDecrypt(std::string_view text, std::int32_t key);
+    // True when the key scrambles every UTF-8 text into UTF-8 text: its low 16 bits are below 0x400,
+    // so a unit outside the surrogates stays outside them and a surrogate stays high or low. Any other
+    // key maps some character (key XOR 0xD800) onto a lone surrogate.
+    static bool KeepsEveryText(std::int32_t key);
 
   private:
     // Each byte as two lower-case hexadecimal digits, in the digest's order.

@@ -1,13 +1,17 @@
 #include "flow/FlowComponents.h"
 
+#include "flow/FaultFeedback.h"
 #include "flow/FinishedToyView.h"
+#include "flow/FitFeedback.h"
 #include "flow/GameController.h"
 #include "flow/RecordsPanel.h"
 #include "flow/SwipeSend.h"
 #include "platform/core/ComponentRegistry.h"
 
 void registerFlowComponents(engine::ComponentRegistry& registry) {
+    registry.add<FaultFeedback>();
     registry.add<FinishedToyView>();
+    registry.add<FitFeedback>();
     registry.add<GameController>();
     registry.add<RecordsPanel>();
     registry.add<SwipeSend>();

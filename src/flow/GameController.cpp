@@ -10,6 +10,8 @@
 #include "data/ToyStatistics.h"
 #include "flow/CameraRig.h"
 #include "flow/DetailsPanel.h"
+#include "flow/FaultFeedback.h"
+#include "flow/FitFeedback.h"
 #include "flow/Grading.h"
 #include "flow/ToyMenu.h"
 #include "flow/TutorialHints.h"
@@ -134,6 +136,8 @@ const engine::FieldTable& GameController::fields() {
             .op("CrateHappyEmojis", &GameController::CrateHappyEmojis)
             .op("detailsButton", &GameController::detailsButton)
             .op("detailsButtonReset", &GameController::detailsButtonReset)
+            .add("faultFeedback", &GameController::faultFeedback)
+            .add("fitFeedback", &GameController::fitFeedback)
             .op("detailsButImmediately", &GameController::detailsButImmediately);
     return table;
 }
@@ -276,8 +280,9 @@ void GameController::Finish() {
         return;
     }
 
-    // 2. The board adds its own one when this call returns, so it ends two above the last turn.
-    board->turn += 1;
+    // 2. The board learns that no piece is wanted any more; it adds its own one when this call
+    //    returns, so its turn ends two above the last.
+    board->finishTookOver();
 
     // 3. Finish camera.
     if (!playTimeline(cameraController.get(), "cameraController", kFinishCameraTimeline, false)) {
@@ -309,29 +314,41 @@ void GameController::Finish() {
 }
 
 void GameController::AnimationIsDone(int turn) {
-    // The last piece's landing changes nothing: the finish has already shown the whole model.
-    if (turn >= maxTurn) {
-        return;
-    }
     ContainerController* board = _container.get();
-    if (!board) {
+    // Every landing has its moment, the last piece's too; the piece landing is the one in flight.
+    if (board && fitFeedback && board->changeid >= 0 &&
+        static_cast<std::size_t>(board->changeid) < board->eredetiJatekDarabok.size()) {
+        if (engine::Object* place =
+                board->eredetiJatekDarabok[static_cast<std::size_t>(board->changeid)].get()) {
+            fitFeedback->pieceFitted(*place);
+        }
+    }
+    // The last piece's landing changes nothing else: the finish has already shown the whole model.
+    if (turn >= maxTurn || !board) {
         return;
     }
     board->MaterialClear(0);
-    playClip(kFittedClip);
+    playClip(kFittedClip, fitFeedback ? fitFeedback->fittedPitch() : 1.0f);
 }
 
 void GameController::Fault() {
     if (ContainerController* board = _container.get()) {
         ToyStatistics::countFault(engine().prefs(), board->MentesName);
+        // The refused piece is the one in flight.
+        const auto refused = static_cast<std::size_t>(board->changeid);
+        if (faultFeedback && board->changeid >= 0 && refused < board->szetszortJatekdarabok.size()) {
+            if (engine::Object* piece = board->szetszortJatekdarabok[refused].get()) {
+                faultFeedback->pieceRefused(*piece);
+            }
+        }
     }
     if (!playClip(static_cast<std::size_t>(
             engine().random().range(kFirstFaultClip, kFirstFaultClip + kFaultClipCount)))) {
         return;
     }
-    // The refused piece is on its way back; a stale middle-zone contact must not end that flight.
+    // The refused piece is on its way back; the board lets go of its middle-zone contact.
     if (ContainerController* board = _container.get()) {
-        board->inCenter = false;
+        board->faultTaken();
     }
 }
 
@@ -342,9 +359,9 @@ void GameController::ujkor() {
         Csillagokkivezetes = true;
     }
 
-    // 2. Contacts of the previous toy's pieces are gone with it.
-    if (ellsav) {
-        ellsav->savbe = false;
+    // 2. Contacts of the previous toy's pieces are gone with it: the board empties the check bar.
+    if (ContainerController* board = _container.get()) {
+        board->attemptStarted();
     }
 
     // 3., 4. Limits and stored grade of the toy that has just started.
@@ -359,6 +376,12 @@ void GameController::ujkor() {
     //    attempt starts without mistakes (nothing counts them yet).
     _time = 0.0f;
     mistake = 0;
+    if (faultFeedback) {
+        faultFeedback->newAttempt();
+    }
+    if (fitFeedback) {
+        fitFeedback->newAttempt();
+    }
 
     // 6. The board has started, so the menu may load a toy again.
     allowToyLoads();
@@ -447,6 +470,13 @@ void GameController::stopFinishPresentation() {
     }
 }
 
+void GameController::toyReplaced(const std::string& name) {
+    abandonSend();
+    stopFinishPresentation();
+    loadJatekName = name;
+    TimeStart = false;
+}
+
 void GameController::kilepes() {
     engine().service<engine::System>().quit();
 }
@@ -514,7 +544,7 @@ void GameController::detailsButImmediately() {
     DetailsPanel(*this).closeNow();
 }
 
-bool GameController::playClip(std::size_t index) {
+bool GameController::playClip(std::size_t index, float pitch) {
     if (index >= audio_clips.size() || !audio_clips[index]) {
         engine().log().error("GameController: audio_clips has no entry " + std::to_string(index));
         return false;
@@ -525,6 +555,7 @@ bool GameController::playClip(std::size_t index) {
     }
     // Setting the clip first cuts off whatever the source still plays: one effect at a time.
     _audiosurceFX->setClip(audio_clips[index]);
+    _audiosurceFX->pitch = pitch;
     _audiosurceFX->play();
     return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/PuzzleFlow.h"
+#include "flow/PuzzleControl.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
@@ -22,6 +22,8 @@ class VirtualCamera;
 }  // namespace engine
 
 class ContainerController;
+class FaultFeedback;
+class FitFeedback;
 class ToyMenu;
 class ellenorzosavcontroller;
 
@@ -29,9 +31,10 @@ class ellenorzosavcontroller;
 // sends, answers the board's reports (turn done, piece fitted, wrong piece), runs the finish, starts
 // a new attempt whenever a board starts, restarts a toy and quits the app.
 //
-// The board reaches it as a PuzzleFlow. Fields are public because the menu sets them directly, as
-// the scene does.
-class GameController : public PuzzleFlow {
+// The board reaches it as a PuzzleFlow and the menu as a PuzzleControl. Fields are public for the
+// parts of the controller that stand apart (CameraRig, Grading ...) and for tests to read; others
+// change them through the calls below.
+class GameController : public PuzzleControl {
     ENGINE_COMPONENT(GameController)
   public:
     static const engine::FieldTable& fields();
@@ -65,6 +68,12 @@ class GameController : public PuzzleFlow {
     bool pieceChoiceOpen() const override { return idcheck; }
     void startClock() override { TimeStart = true; }
 
+    // --- what the menu tells it ----------------------------------------------------------------
+    void setTutorial(bool on) override { tutorial = on; }
+    void setMenuOpen(bool open) override { knotmenuopen = open; }
+    void toyLoaded(const std::string& name) override { loadJatekName = name; }
+    void toyReplaced(const std::string& name) override;
+
     // --- best time and grade ---------------------------------------------------------------------
     void TimeTable();   // best-time step of the finish
     void osztalyzas();  // grading step of the finish
@@ -74,7 +83,7 @@ class GameController : public PuzzleFlow {
     void OnlyFreeLookCamera() override;  // the free-look view alone
     void CrateHappyEmojis();             // one finish emoji ("create"), called by the finish presentation
     void detailsButton();                // open or close the details panel
-    void detailsButtonReset();           // close it if open and hide the menu's details control
+    void detailsButtonReset() override;  // close it if open and hide the menu's details control
     void detailsButImmediately();        // close it if open
 
     // --- flow fields, in their documented order ------------------------------------------------
@@ -142,6 +151,10 @@ class GameController : public PuzzleFlow {
     engine::Ref<engine::Image> Ximage;       // close icon: shown while it is open
     engine::Ref<engine::Image> buttonImage;  // the control's background, shown with the bear
 
+    // --- presentation of a send's outcome, optional ------------------------------------------------
+    engine::Ref<FaultFeedback> faultFeedback;  // the red flash, the shake and the count of a refusal
+    engine::Ref<FitFeedback> fitFeedback;      // the sparks and the rising note of a fit
+
   private:
     // The parts of the controller's work that stand apart, on its fields.
     friend class CameraRig;
@@ -162,7 +175,7 @@ class GameController : public PuzzleFlow {
 
     // The board of the toy in play; none while that toy is being replaced.
     ContainerController* liveBoard() const;
-    bool playClip(std::size_t index);
+    bool playClip(std::size_t index, float pitch = 1.0f);
     // Plays anim[index] on the player; false, logged, when the entry or a required player is missing.
     bool playTimeline(engine::TimelinePlayer* player, const char* playerName, std::size_t index,
                       bool required = true);

@@ -1,14 +1,20 @@
 #include "menu/CategoryList.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
+#include "data/DataManager.h"
 #include "data/FishingKnots.h"
-#include "flow/GameController.h"
+#include "data/PlayerData.h"
+#include "data/PreferenceKeys.h"
+#include "flow/PuzzleControl.h"
 #include "menu/DefaultButtonScript.h"
 #include "menu/KnotMenuControl.h"
 #include "menu/ToyLists.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -69,6 +75,7 @@ void CategoryList::addButton(std::size_t position, const std::string& name) {
             picture->sprite = position < m_.categorySprite.size() ? m_.categorySprite[position] : nullptr;
         }
         script->prefabname.clear();
+        showProgress(*script, position, hasToyList);
     }
 
     // 2. The category's button goes into the list.
@@ -85,6 +92,44 @@ void CategoryList::addButton(std::size_t position, const std::string& name) {
             ToyLists(*self).show(list);
         }
     });
+}
+
+CategoryList::Progress CategoryList::progressOf(const PlayerData& record, std::size_t position,
+                                                const engine::Preferences& prefs) {
+    static constexpr auto kLive = catalogueCategories<PlayerData>();
+    if (position >= kLive.size()) {
+        return {};
+    }
+    const std::vector<std::string>& models = record.*kLive[position].Prefab_name;
+    const auto won = std::count_if(models.begin(), models.end(), [&](const std::string& model) {
+        return DefaultButtonScript::medalFor(prefs.getString(PreferenceKeys::osztalyzatKey(model))) !=
+               DefaultButtonScript::kNoMedal;
+    });
+    return {static_cast<std::size_t>(won), models.size()};
+}
+
+void CategoryList::showProgress(DefaultButtonScript& script, std::size_t position, bool hasToyList) {
+    const PlayerData* record = m_.datamanager ? m_.datamanager->data.get() : nullptr;
+    const Progress progress = record ? progressOf(*record, position, m_.engine().prefs()) : Progress{};
+    // A category without toys to open says "soon" instead.
+    const bool shown = hasToyList && progress.total > 0;
+    engine::setActive(script.progressBadge, shown);
+    if (shown && script.progressText) {
+        script.progressText->setText(std::to_string(progress.won) + "/" + std::to_string(progress.total));
+    }
+}
+
+void CategoryList::refreshProgress() {
+    std::size_t position = 0;
+    for (const engine::Ref<engine::Button>& button : m_.buttons) {
+        auto* script = button ? button->getComponent<DefaultButtonScript>() : nullptr;
+        // The category buttons come first, in catalogue order; the review button after them has none.
+        if (!script || !script->progressBadge) {
+            continue;
+        }
+        showProgress(*script, position, position < std::size(ToyLists::kLists));
+        ++position;
+    }
 }
 
 void CategoryList::backClosesMenu() {
@@ -110,7 +155,7 @@ void CategoryList::closeMenu() {
         return;
     }
     if (m_._gameController) {
-        m_._gameController->knotmenuopen = false;
+        m_._gameController->setMenuOpen(false);
     }
 }
 
@@ -119,10 +164,13 @@ void CategoryList::openMenu() {
     if (!m_.playAnim(m_._director4.get(), "_director4", KnotMenuControl::kMenuOpen)) {
         return;
     }
+    // A list built before a finish shows the medals and progress as they are now, where it stands.
+    ToyLists(m_).refreshMedals();
+    refreshProgress();
     // Stays shown from now on: only the scene start hides it.
     engine::setActive(m_.backToknotBtn, true);
     // The puzzle takes no sends while the menu covers it.
     if (m_._gameController) {
-        m_._gameController->knotmenuopen = true;
+        m_._gameController->setMenuOpen(true);
     }
 }

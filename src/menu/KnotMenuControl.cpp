@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "flow/GameController.h"
+#include "flow/PuzzleControl.h"
 #include "menu/CategoryList.h"
 #include "menu/LinkSettings.h"
 #include "menu/MenuPanels.h"

@@ -27,7 +27,7 @@ class TimelinePlayer;
 }  // namespace engine
 
 class DataManager;
-class GameController;
+class PuzzleControl;
 
 // The toy menu ("knot menu") over the room: start-up (first or later start of the app), the category
 // list, the toy lists with their medals and scroll memory, loading and switching toys, the language and
@@ -101,7 +101,7 @@ class KnotMenuControl : public ToyMenu {
     // --- fields, in their documented order ------------------------------------------------------
     engine::Ref<engine::Label3D> knotname;  // the toy's name standing in the room
     engine::Ref<DataManager> datamanager;   // found at creation
-    engine::Ref<GameController> _gameController;
+    engine::Ref<PuzzleControl> _gameController;
     engine::Ref<engine::TimelinePlayer> _director;        // on this object, taken at the start step
     engine::Ref<engine::TimelinePlayer> _director2;       // the language panel in and out
     engine::Ref<engine::TimelinePlayer> _director3;       // replays its own timeline whenever a list is built

@@ -7,12 +7,11 @@
 #include "data/FishingKnots.h"
 #include "data/PreferenceKeys.h"
 #include "data/SceneTags.h"
-#include "flow/GameController.h"
+#include "flow/PuzzleControl.h"
 #include "menu/DefaultButtonScript.h"
 #include "menu/KnotMenuControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
@@ -23,9 +22,9 @@ void MenuStartUp::awake() {
     // tutorial hints.
     engine::Engine& game = m_.engine();
 
-    // 1. The save file alone tells a later start from the first one.
-    engine::Files& files = game.files();
-    m_._directory = files.exists(files.persistentDataDir() / DataManager::kSaveFile);
+    // 1. A first start finds nothing of a player: neither a save file nor progress in the store. A
+    //    store with progress whose save went missing is a later start, which keeps the progress.
+    m_._directory = !DataManager::isFirstStart(game);
 
     // 2. A returning player is greeted by the start animation, which plays once switched on.
     if (m_._directory) {
@@ -34,7 +33,7 @@ void MenuStartUp::awake() {
 
     // 2., 3. Hints only on a first start; set here, before the controller's own start reads them.
     if (m_._gameController) {
-        m_._gameController->tutorial = !m_._directory;
+        m_._gameController->setTutorial(!m_._directory);
     }
 
     // 4. The data manager of an earlier load of the room outlives it and is the one that counts; the

@@ -37,17 +37,24 @@ void ProgressPanel::ExportProgress() {
     if (!manager) {
         return;
     }
+    // The full path goes to the log only; the player reads the file's name and where it went.
     const std::filesystem::path file = keptFile();
     std::string detail;
     const bool written = ProgressFile::exportTo(engine(), *manager, file, detail);
     report(written, detail);
     if (!written) {
-        show("progress.failed", file.string());
+        show("progress.failed", kFileName);
         return;
     }
-    // The player is told where to find it: in the data folder, or under the name it was offered as.
     const std::optional<std::string> place = engine().service<engine::System>().offerFile(file, kOfferedName);
-    show(place ? "progress.exported" : "progress.failed", place.value_or(kOfferedName));
+    if (!place) {
+        show("progress.failed", kOfferedName);
+        return;
+    }
+    // A platform that hands nothing over keeps the file in the game's folder, under its own name.
+    const bool keptInFolder = *place == file.string();
+    show(keptInFolder ? "progress.savedInFolder" : "progress.savedDownload",
+         keptInFolder ? kFileName : *place);
 }
 
 void ProgressPanel::ImportProgress() {
@@ -73,7 +80,8 @@ void ProgressPanel::merge(const engine::PlayerFiles::Handed& handed) {
     const ProgressFile::Imported outcome =
         ProgressFile::importText(engine(), *manager, handed.text, handed.name, detail);
     report(outcome == ProgressFile::Imported::Stored, detail);
-    show(importedKey(outcome), handed.name);
+    // The desktop hands over the kept file by its path; the player chose it by its name.
+    show(importedKey(outcome), std::filesystem::path(handed.name).filename().string());
 }
 
 DataManager* ProgressPanel::dataManager() {
@@ -96,6 +104,11 @@ void ProgressPanel::report(bool done, const std::string& detail) {
     }
 }
 
-void ProgressPanel::show(const char* key, const std::string& place) {
-    engine::setText(message, engine().service<engine::Localization>().text(key) + " " + place);
+void ProgressPanel::show(const char* key, const std::string& file) {
+    // The file's name goes where the language puts it, so each language keeps its own word order.
+    std::string text = engine().service<engine::Localization>().text(key);
+    if (const std::size_t at = text.find(kFilePlaceholder); at != std::string::npos) {
+        text.replace(at, std::string_view(kFilePlaceholder).size(), file);
+    }
+    engine::setText(message, text);
 }

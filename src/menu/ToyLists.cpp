@@ -137,8 +137,8 @@ void ToyLists::addButton(const List& list, const std::shared_ptr<const State>& s
             showName(*label, model, shown);
             label->gradientPreset = m_.gradFishing;
         }
-        script->showMedal(m_.engine().prefs().getString(PreferenceKeys::osztalyzatKey(model)));
         script->prefabname = model;
+        script->showStoredMedal();
     }
 
     // 7. The toy's button goes into the list.
@@ -194,6 +194,18 @@ void ToyLists::markLoadedToy() {
             return;
         }
         script->hatter->color = script->prefabname == m_.oldname ? kLoadedToyColor : kOtherToyColor;
+    });
+}
+
+void ToyLists::refreshMedals() {
+    if (!m_.knotsContainer) {
+        return;
+    }
+    forEachActive(*m_.knotsContainer, [](engine::Object& object) {
+        auto* script = object.getComponent<DefaultButtonScript>();
+        if (script && !script->prefabname.empty()) {
+            script->showStoredMedal();
+        }
     });
 }
 

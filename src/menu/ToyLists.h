@@ -30,8 +30,10 @@ class ToyLists {
 
     explicit ToyLists(KnotMenuControl& menu) : m_(menu) {}
 
-    void show(const List& list);        // build the list and lead its back button to the categories
-    void markLoadedToy();               // the loaded toy's button green, the others white (ShowActualButton)
+    void show(const List& list);  // build the list and lead its back button to the categories
+    void markLoadedToy();         // the loaded toy's button green, the others white (ShowActualButton)
+    // The medals of the list shown as they stand now, in place, so that the list keeps its position.
+    void refreshMedals();
     void settleScroll(float position);  // the list's position again once it has settled (SetScrollPos)
     // Binds the label to the toy's name in the language tables; a toy the tables do not know (from an
     // older save) shows `shown`, its name in the catalogue.

@@ -5,7 +5,7 @@
 
 #include "data/PreferenceKeys.h"
 #include "data/SceneTags.h"
-#include "flow/GameController.h"
+#include "flow/PuzzleControl.h"
 #include "menu/KnotMenuControl.h"
 #include "menu/MenuPanels.h"
 #include "menu/ToyLists.h"
@@ -19,7 +19,7 @@ void ToyLoader::loadFirst(const std::string& name) {
     m_.engine().prefs().setString(PreferenceKeys::kToys, name);
     m_.oldname = name;
     if (m_._gameController) {
-        m_._gameController->loadJatekName = name;
+        m_._gameController->toyLoaded(name);
     }
     m_.SimpleLoadJatek(name);
     m_.loadpossible = false;
@@ -53,20 +53,14 @@ void ToyLoader::switchTo(const std::string& name) {
     if (m_.oldknot) {
         game.destroy(*m_.oldknot);
     }
+    //    The previous toy's clock stops too; the new one starts at its first send.
     if (m_._gameController) {
-        m_._gameController->abandonSend();
-        m_._gameController->stopFinishPresentation();
+        m_._gameController->toyReplaced(name);
     }
 
-    // 4. The next start loads this toy.
+    // 4., 5. The next start loads this toy.
     game.prefs().setString(PreferenceKeys::kToys, name);
-
-    // 5. The previous toy's clock stops; the new one starts at its first send.
     m_.oldname = name;
-    if (m_._gameController) {
-        m_._gameController->loadJatekName = name;
-        m_._gameController->TimeStart = false;
-    }
 
     // 6., 7. Placed in the frame the old toy goes, so that the room is never without one. A model
     // that carries no toy starts no board, which would never allow a load again.
@@ -101,6 +95,6 @@ void ToyLoader::backToToy() {
     if (m_._gameController) {
         m_._gameController->CameraClear();
         m_._gameController->detailsButtonReset();
-        m_._gameController->knotmenuopen = false;
+        m_._gameController->setMenuOpen(false);
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -7,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AssetCheck.h"
+#include "app/CheckCommand.h"
+#include "app/ToyDescriptions.h"
 #include "support/TestEngine.h"
 
 using nlohmann::json;
@@ -21,10 +25,11 @@ class AssetCopy {
 
     std::filesystem::path root() const { return dir_ / "assets"; }
 
-    json read(const std::string& file) const {
-        std::ifstream in(root() / file);
+    static json parse(const std::filesystem::path& path) {
+        std::ifstream in(path);
         return json::parse(in);
     }
+    json read(const std::string& file) const { return parse(root() / file); }
     void write(const std::string& file, const json& value) const { writeText(file, value.dump(2)); }
     void writeText(const std::string& file, const std::string& text) const {
         std::ofstream(root() / file, std::ios::binary) << text;
@@ -45,9 +50,9 @@ struct CheckRun {
     std::vector<std::string> lines;
 };
 
-CheckRun check(const std::filesystem::path& assets) {
+CheckRun check(const std::filesystem::path& assets, const std::filesystem::path& descriptions = {}) {
     std::ostringstream out;
-    CheckRun run{AssetCheck::run(assets, out), {}};
+    CheckRun run{AssetCheck::run(assets, out, descriptions), {}};
     std::istringstream in(out.str());
     for (std::string line; std::getline(in, line);) {
         run.lines.push_back(line);
@@ -68,11 +73,35 @@ json& ringPiece(json& toy, std::size_t i) {
     throw std::runtime_error("no ring centre");
 }
 
+// The toys of the shipped catalogue and the language tables, counted from the files themselves:
+// adding a toy or a language changes the summary without changing this test.
+std::size_t catalogueToys() {
+    const json catalogue =
+        AssetCopy::parse(std::filesystem::path(TOYRING_ASSETS) / "catalogue/FishingKnots.json");
+    std::size_t toys = 0;
+    for (const auto& [key, list] : catalogue.items()) {
+        toys += key.ends_with("Prefab_name") ? list.size() : 0;
+    }
+    return toys;
+}
+
+std::size_t languageTables() {
+    std::size_t tables = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TOYRING_ASSETS) / "lang")) {
+        tables += entry.path().extension() == ".json" ? 1 : 0;
+    }
+    return tables;
+}
+
 TEST(AssetCheckTest, TheShippedAssetsPassWithASummary) {
     const CheckRun run = check(TOYRING_ASSETS);
     EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 1u) << run.lines.front();
-    EXPECT_EQ(run.lines[0].rfind("no problems in the room, 15 toys and 5 languages", 0), 0u) << run.lines[0];
+    const std::string summary = "no problems in the room, " + std::to_string(catalogueToys()) + " toys and " +
+                                std::to_string(languageTables()) + " languages";
+    ASSERT_GT(catalogueToys(), 0u);
+    EXPECT_EQ(run.lines[0].rfind(summary, 0), 0u) << run.lines[0];
 }
 
 // Each case breaks one thing in a copy of the shipped assets; the checker must name the file and the
@@ -215,6 +244,9 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              }
          },
          "lang/en.json: menu.close: missing: the room or a toy shows this text"},
+        {"a save key the save cannot use",
+         [](const AssetCopy& a) { a.edit("settings.json", [](json& s) { s["saveKey"] = 55296; }); },
+         "scenes/Menu.json: no save key: settings.json gives \"saveKey\" 55296"},
         {"fixed timeline list short",
          [](const AssetCopy& a) {
              a.edit("scenes/Menu.json", [](json& s) {
@@ -251,6 +283,61 @@ TEST(AssetCheckTest, ARoomThatDoesNotLoadIsOneProblemOfTheRoom) {
     EXPECT_EQ(run.status, 1);
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0].rfind("scenes/Menu.json: ", 0), 0u) << run.lines[0];
+}
+
+// A mistake in a file made from a toy description is mended in the description: the line names it,
+// and the piece when the line names the piece, its ring copy or one of its details.
+TEST(AssetCheckTest, AProblemOfAMadeFileNamesItsDescriptionAndPiece) {
+    AssetCopy copy;
+    const std::filesystem::path descriptions = copy.root().parent_path() / "tools" / "toys";
+    std::filesystem::create_directories(descriptions);
+    std::filesystem::copy(std::filesystem::path(TOYRING_ASSETS).parent_path() / "tools/toys/snowman.json",
+                          descriptions / "snowman.json");
+    copy.edit("Jatekok/snowman.json", [](json& t) { ringPiece(t, 1)["components"].erase(1); });
+    copy.edit("Jatekok/train.json", [](json& t) { board(t)["yPos"].erase(6); });
+    ASSERT_EQ(ToyDescriptions::besideAssets(copy.root()), descriptions);
+    const CheckRun run = check(copy.root(), descriptions);
+    EXPECT_EQ(run.status, 1);
+    const auto line = [&](const std::string& start) {
+        const auto it = std::find_if(run.lines.begin(), run.lines.end(),
+                                     [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        return it == run.lines.end() ? std::string() : *it;
+    };
+    const std::string snowman = line("Jatekok/snowman.json: ContainerController.szetszortJatekdarabok[1]");
+    const json description = json::parse(std::ifstream(descriptions / "snowman.json"));
+    const std::string piece = description["pieces"][1]["name"];
+    EXPECT_NE(
+        snowman.find("(made from " + (descriptions / "snowman.json").string() + ", piece '" + piece + "')"),
+        std::string::npos)
+        << snowman;
+    // A toy with no description beside the assets is named as before.
+    const std::string train = line("Jatekok/train.json: ContainerController.yPos");
+    EXPECT_EQ(train.find("made from"), std::string::npos) << train;
+}
+
+// `--check` from a build warns when its copy of the assets has fallen behind the source.
+TEST(CheckCommandTest, StaleFilesAreWhatTheCopyLacksOrStillHolds) {
+    TempDir dir;
+    const auto write = [&](const std::string& file, const std::string& text) {
+        std::filesystem::create_directories((dir / file).parent_path());
+        std::ofstream(dir / file) << text;
+    };
+    for (const char* file : {"Jatekok/car.json", "Jatekok/duck.json", "JatekKepek/duck.png"}) {
+        write(std::string("source/") + file, "one");
+        write(std::string("copy/") + file, "one");
+    }
+    EXPECT_TRUE(CheckCommand::staleFiles(dir / "source", dir / "copy").empty());
+    write("copy/fonts/DejaVuSans.ttf", "the build's own");
+    write("source/Jatekok/car.json", "changed");
+    write("source/Jatekok/boat.json", "new");
+    std::filesystem::remove(dir / "source/JatekKepek/duck.png");
+    // Same size, written later.
+    std::filesystem::last_write_time(
+        dir / "source/Jatekok/duck.json",
+        std::filesystem::last_write_time(dir / "copy/Jatekok/duck.json") + std::chrono::seconds(5));
+    EXPECT_EQ(CheckCommand::staleFiles(dir / "source", dir / "copy"),
+              (std::vector<std::string>{"JatekKepek/duck.png", "Jatekok/boat.json", "Jatekok/car.json",
+                                        "Jatekok/duck.json"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Console.h"
 #include "app/Game.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/core/Engine.h"
@@ -75,6 +76,39 @@ TEST(GameStart, RefusesAnAssetsFolderWithoutTheRoom) {
     const CommandLine line = CommandLine::parse(
         {"--headless", "--assets", data.path().string(), "--data-dir", data.path().string()}, error);
     EXPECT_EQ(Game::start(std::make_unique<engine::HeadlessBackend>(), line), nullptr);
+}
+
+// --toy NAME starts with the toy in the room and the menu closed, so a key sends at once, on a
+// first start as on a later one (which plays the start animation); a toy that does not load refuses
+// the start and keeps the toy the player chose last.
+TEST(GameStart, WithAToyStartsPlayingItWithTheMenuClosed) {
+    testing_support::TempDir data;
+    for (const char* toy : {"car", "duck"}) {
+        SCOPED_TRACE(toy);
+        std::string error;
+        const CommandLine line = CommandLine::parse(
+            {"--headless", "--assets", TOYRING_ASSETS, "--data-dir", data.path().string(), "--toy", toy},
+            error);
+        ASSERT_EQ(error, "");
+        const std::unique_ptr<Game> game = Game::start(std::make_unique<engine::HeadlessBackend>(), line);
+        ASSERT_TRUE(game);
+        Console console(game->engine(), nullptr);
+        console.execute("step 60");
+        EXPECT_EQ(console.execute("find newToy"), std::string(R"({"path":")") + toy + R"("})");
+        EXPECT_EQ(console.execute("get GameController GameController knotmenuopen"),
+                  R"({"knotmenuopen":false})");
+        console.execute("key Space");
+        console.execute("step 3");
+        EXPECT_EQ(console.execute(std::string("get ") + toy + " ContainerController firstTouch"),
+                  R"({"firstTouch":true})");
+    }
+    std::string error;
+    const CommandLine broken = CommandLine::parse(
+        {"--headless", "--assets", TOYRING_ASSETS, "--data-dir", data.path().string(), "--toy", "nothing"},
+        error);
+    EXPECT_EQ(Game::start(std::make_unique<engine::HeadlessBackend>(), broken), nullptr);
+    const engine::Json prefs = testing_support::parse(readAll(data / "prefs.json"));
+    EXPECT_EQ(prefs["toys"], "duck");
 }
 
 TEST(ProgressTransfer, ExportAndImportRunWithoutTheRoomAndSayWhatTheyDid) {

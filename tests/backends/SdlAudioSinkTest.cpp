@@ -47,7 +47,7 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
         // Nothing has played, so no device is open yet: stopping a voice must not need one.
         sink.stop(1);
         EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
-        sink.play(1, tone(22050, 0.15f, 20000), 0.5f);
+        sink.play(1, tone(22050, 0.15f, 20000), {0.5f});
         ASSERT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
         EXPECT_EQ(sink.channels(), 2);
         rate = sink.sampleRate();
@@ -84,8 +84,8 @@ TEST(SdlAudioSink, PlaysSilentlyAndWarnsOnceWhenNoDeviceOpens) {
     engine::Log log;
     log.setEcho(false);
     SdlAudioSink sink(log);
-    sink.play(1, tone(22050, 0.05f, 20000), 0.5f);
-    sink.play(2, tone(22050, 0.05f, 20000), 0.5f);
+    sink.play(1, tone(22050, 0.05f, 20000), {0.5f});
+    sink.play(2, tone(22050, 0.05f, 20000), {0.5f});
     sink.stop(2);
     ASSERT_EQ(log.pending().size(), 1u);
     EXPECT_NE(log.pending().front().text.find("no sound device"), std::string::npos);

@@ -4,11 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameComponents.h"
+#include "data/PreferenceKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Texture.h"
+#include "platform/storage/Preferences.h"
 #include "platform/timeline/Timeline.h"
 #include "platform/ui/Label.h"
 
@@ -176,7 +178,10 @@ ContainerController& BoardFixture::loadToy(const std::string& name) {
     return *board;
 }
 
-bool BoardFixture::loadRoom() {
+bool BoardFixture::loadRoom(const std::string& model) {
+    if (!model.empty()) {
+        engine().prefs().setString(PreferenceKeys::kToys, model);
+    }
     if (!engine().loadScene("Menu")) {
         return false;
     }

@@ -57,8 +57,9 @@ class BoardFixture {
     engine::Engine& engine() { return engine_.get(); }
     void buildRoom(const RoomOptions& options = {});
     ContainerController& buildToy(const ToyOptions& options = {});
-    // Loads the game's room, whose menu creates the last toy; runs frames until its board started.
-    bool loadRoom();
+    // Loads the game's room, whose menu creates the last toy (`toy` when given, as if it had been
+    // chosen last time); runs frames until its board started.
+    bool loadRoom(const std::string& model = "");
     // Loads a toy model of the game's assets, as the menu does.
     ContainerController& loadToy(const std::string& name);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardFixture.h"
+#include "board/RingModel.h"
 #include "platform/input/Touch.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Overlap.h"
@@ -124,42 +125,6 @@ TEST(Elephant, EveryRightPieceIsFittedWellBeforeTheClear) {
     }
 }
 
-// The same in the game's own room, whose check bar stands in front of the player.
-TEST(Elephant, InTheRoomEveryRightPieceIsFittedWellBeforeTheClear) {
-    for (float fps : {30.0f, 60.0f}) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(fps)) + " fps");
-        const float dt = 1.0f / fps;
-        BoardFixture f;
-        ASSERT_TRUE(f.loadRoom()) << f.errors();
-        ContainerController& b = *f.board;
-        ASSERT_EQ(b.MentesName, "elephant");
-        for (int piece = 0; piece < 3; ++piece) {
-            SCOPED_TRACE("piece " + std::to_string(piece));
-            engine::Object& ring = *b.szetszortJatekdarabok[static_cast<std::size_t>(piece)];
-            f.bringTo(piece, kBarAngle, dt);
-            ASSERT_TRUE(f.bar->savbe);
-            f.step(1, dt);
-            f.controller->Boxolas();
-            int guard = 0;
-            while (b.turn == piece && ++guard < 20) {
-                f.step(1, dt);
-            }
-            ASSERT_GT(b.turn, piece);
-            const double sentAt = f.engine().preciseTime();
-            while (ring.activeSelf() && b.send) {
-                f.step(1, dt);
-            }
-            ASSERT_FALSE(ring.activeSelf()) << "the clear came first";
-            EXPECT_LE(f.engine().preciseTime() - sentAt, 0.25);
-            while (b.send || !f.controller->boxagain) {
-                f.step(1, dt);
-            }
-        }
-        EXPECT_EQ(b.turn, 4);
-        EXPECT_EQ(f.engine().prefs().getString("elephantkirakva"), "kirakva");
-    }
-}
-
 // The flight's scale rule divides by the distance between a piece's start point and its target.
 TEST(Elephant, NoStartPointLiesNearItsTarget) {
     BoardFixture f;
@@ -169,16 +134,15 @@ TEST(Elephant, NoStartPointLiesNearItsTarget) {
     for (std::size_t i = 0; i < 3; ++i) {
         const glm::vec3 target = b.eredetiJatekDarabok[i]->transform().position();
         for (int k = 1; k <= 3; ++k) {
-            const glm::vec2 p = ContainerController::RandomCircle(
-                glm::vec3(0.0f), b.sugar, b.startAngle - b.Foktavolsag * static_cast<float>(k));
-            EXPECT_GT(glm::distance(glm::vec3(p.x, b.yPos[i], p.y), target), 30.0f)
+            const RingModel ring{b.sugar, b.Foktavolsag, b.startAngle};
+            EXPECT_GT(glm::distance(ring.slotPoint(k, b.yPos[i]), target), 30.0f)
                 << "piece " << i << " slot " << k;
         }
     }
 }
 
-// However the ring is turned, at most one ring piece stands in the bar and none in the middle zone:
-// in a room built to the numbers above and in the game's own room.
+// However the ring is turned, at most one ring piece stands in the bar and none in the middle zone,
+// in a room built to the numbers above (CatalogueToysTest checks every toy in the game's own room).
 void expectOnePieceInTheBarAndNoneInTheZone(BoardFixture& f) {
     const engine::WorldBox barBox = boxOf(f.bar->object());
     const engine::WorldBox zoneBox = boxOf(*f.zone);
@@ -197,21 +161,11 @@ void expectOnePieceInTheBarAndNoneInTheZone(BoardFixture& f) {
 }
 
 TEST(Elephant, TheBarHoldsOnePieceAtATimeAndTheZoneNone) {
-    {
-        SCOPED_TRACE("room built to the agreed numbers");
-        BoardFixture f;
-        f.buildRoom(elephantRoom());
-        f.loadToy("elephant");
-        f.step();
-        expectOnePieceInTheBarAndNoneInTheZone(f);
-    }
-    {
-        SCOPED_TRACE("the game's room");
-        BoardFixture f;
-        ASSERT_TRUE(f.loadRoom()) << f.errors();
-        ASSERT_NE(f.zone, nullptr);
-        expectOnePieceInTheBarAndNoneInTheZone(f);
-    }
+    BoardFixture f;
+    f.buildRoom(elephantRoom());
+    f.loadToy("elephant");
+    f.step();
+    expectOnePieceInTheBarAndNoneInTheZone(f);
 }
 
 TEST(Elephant, ADragOfAFewHundredPixelsTurnsTheRingByASlot) {

@@ -1,5 +1,7 @@
 // Sending a piece: the right one flies in and is fitted, a wrong one is refused and flies home, the
 // last one completes the toy; and a toy that carries the assembled mark opens assembled.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -114,6 +116,42 @@ TEST_F(Sending, TheRightPieceAdvancesTheTurnAndIsFittedOnReachingTheMiddleZone) 
     // 0.4 s after the board's send the next send may fly.
     runUntil([&] { return !b->send; });
     EXPECT_NEAR(f.engine().preciseTime() - sentAt, 0.4, kDt / 2.0);
+}
+
+// Without the middle zone a right piece flies all the way in, growing from its ring scale (1) toward
+// its model scale (1.5) as it goes; a refused one shrinks back to its ring scale on its way home.
+TEST_F(Sending, AFlyingPieceGrowsTowardItsModelScaleAndShrinksOnTheWayHome) {
+    RoomOptions room;
+    room.zonePosition.reset();
+    build({}, room);
+    sendFromBar(0);
+    float largest = 0.0f;
+    float previous = 1.0f;
+    ASSERT_GT(runUntil([&] {
+                  const float scale = ring(0).transform().localScale();
+                  EXPECT_GE(scale, previous - 1e-6f) << "the piece shrank on its way in";
+                  previous = scale;
+                  largest = std::max(largest, scale);
+                  return !ring(0).activeSelf();
+              }),
+              0);
+    EXPECT_GT(largest, 1.2f);
+    EXPECT_LE(largest, 1.5f + 1e-6f);
+
+    f.step(30);
+    sendFromBar(2);  // a wrong piece: turn 1 wants piece 1
+    ASSERT_GT(runUntil([&] { return b->TevesJatekElem; }), 0);
+    const float refusedAt = ring(2).transform().localScale();
+    EXPECT_GT(refusedAt, 1.2f);
+    previous = refusedAt;
+    ASSERT_GT(runUntil([&] {
+                  const float scale = ring(2).transform().localScale();
+                  EXPECT_LE(scale, previous + 1e-6f) << "the piece grew on its way home";
+                  previous = scale;
+                  return !b->send;
+              }),
+              0);
+    EXPECT_FLOAT_EQ(ring(2).transform().localScale(), 1.0f);
 }
 
 TEST_F(Sending, AWrongPieceIsRefusedOnceAndFliesHomeAtFiftyUnitsASecond) {

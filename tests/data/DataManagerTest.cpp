@@ -1,7 +1,9 @@
 #include "data/DataManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "data/CatalogueCategory.h"
@@ -31,6 +33,7 @@ std::vector<std::string> fileNamesIn(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -68,7 +71,9 @@ TEST_F(DataManagerTest, SaveWritesTheScrambledSaveTextWholeAndItsDigest) {
     const std::string text = manager_->data->toJsonText();
     EXPECT_EQ(save_file::read(savePath()), save_file::scramble(text));
     EXPECT_EQ(storedDigest(), engine::sha256Hex(text));
-    EXPECT_EQ(fileNamesIn(engine_.dataDir()), std::vector<std::string>{"player.txt"});  // no temporary file
+    EXPECT_FALSE(engine_->prefs().hasKey("HASH_PENDING"));
+    // No temporary file; the store was written before the save, with the digest on its way.
+    EXPECT_EQ(fileNamesIn(engine_.dataDir()), (std::vector<std::string>{"player.txt", "prefs.json"}));
     EXPECT_TRUE(logged().empty());
 }
 
@@ -97,7 +102,7 @@ TEST_F(DataManagerTest, FirstStartLoadsAnEmptyRecordWithTheWarning) {
     EXPECT_FALSE(std::filesystem::exists(savePath()));
 }
 
-TEST_F(DataManagerTest, ChangedFileOrDigestIsRefusedAndLeftAsItIs) {
+TEST_F(DataManagerTest, AChangedFileOrDigestIsRefusedAndTheFileSetAside) {
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"one character of the file",
          [&] {
@@ -106,11 +111,11 @@ TEST_F(DataManagerTest, ChangedFileOrDigestIsRefusedAndLeftAsItIs) {
              save_file::write(savePath(), engine::utf16ToUtf8(units).value());
          }},
         {"the digest", [&] { engine_->prefs().setString("HASH", engine::sha256Hex("another text")); }},
-        {"the file lost, the digest kept", [&] { std::filesystem::remove(savePath()); }},
         {"bytes that are not UTF-8", [&] { save_file::write(savePath(), "\xFF\xFE{}"); }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
+        std::filesystem::remove(engine_.dataDir() / "player.txt.corrupt-1");
         *manager_->data = filledRecord();
         manager_->Save();
         change();
@@ -120,9 +125,79 @@ TEST_F(DataManagerTest, ChangedFileOrDigestIsRefusedAndLeftAsItIs) {
 
         manager_->Load();
         EXPECT_EQ(*manager_->data, PlayerData());
-        EXPECT_TRUE(isOneLine(logged(), engine::LogLevel::Error, kInvalid));
-        EXPECT_EQ(save_file::read(savePath()), fileBefore);
+        const std::vector<engine::LogLine> lines = logged();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, kInvalid);
+        EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
+        EXPECT_NE(lines[1].text.find("moved it to " + savePath().string() + ".corrupt-1"), std::string::npos)
+            << lines[1].text;
+        EXPECT_FALSE(std::filesystem::exists(savePath()));
+        EXPECT_EQ(save_file::read(engine_.dataDir() / "player.txt.corrupt-1"), fileBefore);
         EXPECT_EQ(storedDigest(), digestBefore);
+    }
+}
+
+// What stands where the save should be and cannot be read as one: kept aside, never written over,
+// and never read from in a way that could hang (a FIFO) or fill the memory (a link to a device).
+TEST_F(DataManagerTest, ASaveThatIsNoReadableFileIsSetAside) {
+    const std::pair<const char*, std::function<void()>> places[] = {
+        {"a folder", [&] { std::filesystem::create_directories(savePath() / "inside"); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(savePath().c_str(), 0600), 0); }},
+        {"a dangling link", [&] { std::filesystem::create_symlink(engine_.dataDir() / "gone", savePath()); }},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", savePath()); }},
+        {"a file past the cap",
+         [&] { save_file::write(savePath(), std::string(DataManager::kMaxSaveBytes + 1, 'x')); }},
+    };
+    for (const auto& [what, place] : places) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(engine_.dataDir());
+        std::filesystem::create_directories(engine_.dataDir());
+        engine_->prefs().setString("elephantosztalyzat", "gold");
+        place();
+        logged();
+        manager_->Load();
+        EXPECT_EQ(*manager_->data, PlayerData());
+        EXPECT_TRUE(isOneLine(logged(), engine::LogLevel::Error, savePath().string() + ".corrupt-1"));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(savePath())));
+        EXPECT_TRUE(manager_->Save());
+        manager_->Load();
+        EXPECT_TRUE(isOneLine(logged(), engine::LogLevel::Warning, "Valid Hash"));
+    }
+}
+
+TEST_F(DataManagerTest, AMissingSaveBesideProgressIsOneWarningAndNoRefusal) {
+    *manager_->data = filledRecord();
+    manager_->Save();
+    std::filesystem::remove(savePath());
+    logged();
+    manager_->Load();
+    EXPECT_EQ(*manager_->data, PlayerData());
+    EXPECT_TRUE(isOneLine(logged(), engine::LogLevel::Warning, "no save file at " + savePath().string()));
+    EXPECT_TRUE(DataManager::holdsPlayer(engine_->prefs()));
+    EXPECT_FALSE(DataManager::isFirstStart(*engine_));
+}
+
+// A kill between the two writes of a save leaves the file of either digest: both load.
+TEST_F(DataManagerTest, ASaveKilledBetweenItsWritesStillLoads) {
+    const PlayerData earlier = filledRecord();
+    *manager_->data = earlier;
+    manager_->Save();
+    PlayerData later = earlier;
+    later.ThreeName[0] = "changed";
+    const std::string laterText = later.toJsonText();
+
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "killed after the rename" : "killed before the rename");
+        engine_->prefs().setString("HASH", engine::sha256Hex(earlier.toJsonText()));
+        engine_->prefs().setString("HASH_PENDING", engine::sha256Hex(laterText));
+        save_file::write(savePath(), save_file::scramble(renamed ? laterText : earlier.toJsonText()));
+        logged();
+        manager_->Load();
+        EXPECT_EQ(*manager_->data, renamed ? later : earlier);
+        EXPECT_TRUE(isOneLine(logged(), engine::LogLevel::Warning, "Valid Hash"));
+        // The pending digest that the file matched is the one that stays.
+        EXPECT_EQ(storedDigest(), engine::sha256Hex(renamed ? laterText : earlier.toJsonText()));
+        EXPECT_EQ(engine_->prefs().hasKey("HASH_PENDING"), !renamed);
     }
 }
 
@@ -167,19 +242,23 @@ TEST_F(DataManagerTest, AcceptedTextThatIsNoSaveLeavesTheRecordEmptyWithAnError)
         std::string file;  // the bytes of the save file
         std::string error;
         std::vector<std::string> FiveName;
+        bool setAside;  // nothing of it could be used
     };
     const Case cases[] = {
-        {save_file::scramble("{\"ThreeName\":[\"Elephant\"]"), "not JSON", {}},
-        {save_file::scramble("[\"Elephant\"]"), "not an object", {}},
-        {save_file::scramble(R"({"FiveName":["Róka"],"ThreeName":[1e999]})"), "not JSON", {}},
+        {save_file::scramble("{\"ThreeName\":[\"Elephant\"]"), "not JSON", {}, true},
+        {save_file::scramble("[\"Elephant\"]"), "not an object", {}, true},
+        {save_file::scramble(R"({"FiveName":["Róka"],"ThreeName":[1e999]})"), "not JSON", {}, true},
         {save_file::scramble(
              R"({"ThreeName":[1],"FiveName":["Róka"],"FivePrefab_name":["fox"],"FiveTexture_name":["fox"]})"),
          "\"ThreeName\"",
-         {"Róka"}},
-        {"\xC3", "does not unscramble", {}},
+         {"Róka"},
+         false},
+        {"\xC3", "does not unscramble", {}, true},
+        {save_file::scramble("{\"ThreeName\":" + std::string(100000, '[')), "deeper than 256", {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
+        std::filesystem::remove(engine_.dataDir() / "player.txt.corrupt-1");
         save_file::write(savePath(), c.file);
         manager_->Load();
         EXPECT_TRUE(manager_->data->ThreeName.empty());
@@ -190,6 +269,10 @@ TEST_F(DataManagerTest, AcceptedTextThatIsNoSaveLeavesTheRecordEmptyWithAnError)
         EXPECT_EQ(lines[1].level, engine::LogLevel::Error);
         EXPECT_NE(lines[1].text.find(savePath().string()), std::string::npos) << lines[1].text;
         EXPECT_NE(lines[1].text.find(c.error), std::string::npos) << lines[1].text;
+        EXPECT_EQ(std::filesystem::exists(savePath()), !c.setAside);
+        if (c.setAside) {
+            EXPECT_EQ(save_file::read(engine_.dataDir() / "player.txt.corrupt-1"), c.file);
+        }
     }
 }
 
@@ -254,6 +337,9 @@ TEST_F(SettingsTest, WithoutAUsableSaveKeyNothingIsSavedOrLoaded) {
         R"({"saveKey": "933"})",
         R"({"saveKey": 9.5})",
         R"({"saveKey": 4294967296})",
+        // Keys that would turn some characters into lone UTF-16 surrogates (0xD800, then 0x400).
+        R"({"saveKey": 55296})",
+        R"({"saveKey": 1024})",
     };
     for (const std::optional<std::string>& setting : settings) {
         SCOPED_TRACE(setting.value_or("no settings file"));
@@ -278,15 +364,6 @@ TEST_F(SettingsTest, WithoutAUsableSaveKeyNothingIsSavedOrLoaded) {
         EXPECT_EQ(lines[0].level, engine::LogLevel::Error);
         EXPECT_EQ(lines[1].level, engine::LogLevel::Error);
     }
-}
-
-TEST_F(SettingsTest, AKeyThatWouldWriteLoneSurrogatesSavesNothing) {
-    auto engine = engineWith(R"({"saveKey": 55296})");  // 0xD800
-    DataManager& manager = (*engine)->createObject("DataManager").addComponent<DataManager>();
-    manager.Save();
-    EXPECT_FALSE(std::filesystem::exists(engine->dataDir() / "player.txt"));
-    EXPECT_FALSE((*engine)->prefs().hasKey("HASH"));
-    EXPECT_TRUE(isOneLine((*engine)->log().take(), engine::LogLevel::Error, "surrogate"));
 }
 
 TEST_F(DataManagerTest, ASecondDataManagerRemovesItselfAndTheFirstKeepsItsRecord) {

@@ -38,7 +38,7 @@ TEST(PlayerDataTest, SaveTextIsCompactJsonInDeclarationOrder) {
 TEST(PlayerDataTest, SaveTextReadsBackIntoTheSameLists) {
     const PlayerData original = filledRecord();
     PlayerData copy;
-    EXPECT_TRUE(copy.overwriteFromJson(original.toJsonText()).empty());
+    EXPECT_TRUE(copy.overwriteFromJson(original.toJsonText()).problems.empty());
     EXPECT_EQ(copy, original);
 }
 
@@ -66,7 +66,7 @@ TEST(PlayerDataTest, OverwriteAppliesTheNamedListsAndReportsWhatItCannot) {
         PlayerData record;
         record.ThreeName = {"old three"};
         record.FiveName = {"old five"};
-        EXPECT_EQ(record.overwriteFromJson(c.text).size(), c.problems);
+        EXPECT_EQ(record.overwriteFromJson(c.text).problems.size(), c.problems);
         EXPECT_EQ(record.ThreeName, c.ThreeName);
         EXPECT_EQ(record.FiveName, c.FiveName);
     }

@@ -75,8 +75,9 @@ TEST_F(RoomConsoleTest, SeedingWritesTheScrambledCatalogueAndAChangedFileIsRefus
     save_file::write(savePath(), save_file::scramble(changed));
     EXPECT_EQ(run("call DataManager DataManager Load"), ok);
     lines = logLines();
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], Json({{"level", "error"}, {"text", "Invalid Hash, data modified"}}));
+    EXPECT_NE(lines[1]["text"].get<std::string>().find("player.txt.corrupt-1"), std::string::npos);
     EXPECT_EQ(run("get DataManager DataManager data")["data"], Json::parse(save_file::kEmptyRecordText));
 }
 

@@ -293,21 +293,21 @@ TEST_F(ElephantPlaythrough, TheMenuWritesTheProgressFileAndMergesItBackInTheData
     const std::string message = "MenuCanvas/MenuPanel/ProgressMessage";
 
     run("press MenuCanvas/MenuPanel/ExportButton");
-    EXPECT_EQ(labelText(message), "Progress saved to " + file);
+    EXPECT_EQ(labelText(message), "Saved as progress.json in the game's folder");
     ASSERT_TRUE(std::filesystem::exists(file));
 
     // Worse results here than in the file: the import brings the better ones back.
     engine_->prefs().setString("elephantosztalyzat", "bronze");
     engine_->prefs().setFloat("elephantbestTime", 30.0f);
     run("press MenuCanvas/MenuPanel/ImportButton");
-    EXPECT_EQ(labelText(message), "Progress merged from " + file);
+    EXPECT_EQ(labelText(message), "Progress merged from progress.json");
     Json prefs = run("prefs")["prefs"];
     EXPECT_EQ(prefs["elephantosztalyzat"], "gold");
     EXPECT_EQ(prefs["elephantbestTime"], 1.875);
 
     std::ofstream(file) << "{\"format\": \"toyring-progress\"";
     run("press MenuCanvas/MenuPanel/ImportButton");
-    EXPECT_EQ(labelText(message), "Not imported, nothing changed: " + file);
+    EXPECT_EQ(labelText(message), "Not imported, nothing changed: progress.json");
     EXPECT_EQ(run("prefs")["prefs"], prefs);
 }
 

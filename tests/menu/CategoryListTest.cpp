@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuRoom.h"
+#include "platform/storage/Preferences.h"
 #include "platform/system/System.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
@@ -39,6 +40,41 @@ TEST(CategoryList, HoldsTheCategoriesInCatalogueOrderThenTheReviewButton) {
         EXPECT_EQ(button.name_text->object().parent(), &button.object());
     }
     EXPECT_EQ(room.menu().buttons.size(), kCategoryList.size());
+}
+
+std::string progressOf(MenuRoom& room, const std::string& category) {
+    const DefaultButtonScript& button = room.listScript(category);
+    if (!button.progressBadge->activeInHierarchy()) {
+        return "hidden";
+    }
+    return button.progressText->text();
+}
+
+// Each category that opens a list counts its toys with a medal (a mark alone or a grade that is not
+// one of the words earns none); the menu opened again over the list counts anew.
+TEST(CategoryList, EachCategoryShowsHowManyOfItsToysHaveAMedal) {
+    MenuRoom room;
+    room.open();
+    engine::Preferences& prefs = room.engine().prefs();
+    prefs.setString("elephantosztalyzat", "gold");
+    prefs.setString("zebraosztalyzat", "Gold");
+    prefs.setString("giraffekirakva", "kirakva");
+    prefs.setString("lionosztalyzat", "bronze");
+    room.menu().CategoryListLoad();
+    const std::pair<const char*, const char*> shown[] = {
+        {"Three pieces", "1/12"}, {"Five pieces", "1/2"},        {"Seven pieces", "0/1"},
+        {"Ten pieces", "hidden"}, {"Thirteen pieces", "hidden"},
+    };
+    for (const auto& [category, progress] : shown) {
+        EXPECT_EQ(progressOf(room, category), progress) << category;
+    }
+
+    room.openMenu();
+    room.menu().ImmediatelyBacktoKnots();
+    room.step();
+    prefs.setString("giraffeosztalyzat", "silver");
+    room.openMenu();
+    EXPECT_EQ(progressOf(room, "Three pieces"), "2/12");
 }
 
 TEST(CategoryList, TheFirstThreeCategoriesOpenTheirToyListsAndTheOthersNothing) {

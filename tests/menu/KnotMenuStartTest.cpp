@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "MenuRoom.h"
@@ -25,13 +28,12 @@ bool saveExists(MenuRoom& room) {
 
 TEST(MenuStart, AFirstStartUsesTheStoredToyAndLanguageThenClearsTheStoreAndSeedsTheSave) {
     MenuRoom room;
-    // What an earlier install left in the store, without its save file.
+    // What an earlier install left in the store, without its save file: choices, but no progress.
     engine::Preferences& prefs = room.engine().prefs();
     prefs.setString("toys", "giraffe");
     prefs.setString("language", "hu");
     prefs.setFloat("Toys3_scrollpos", 0.3f);
     prefs.setInt("Toys3_scrollmentes", 1);
-    prefs.setString("giraffeosztalyzat", "gold");
     room.open();
 
     EXPECT_TRUE(room.controller().tutorial);
@@ -47,6 +49,66 @@ TEST(MenuStart, AFirstStartUsesTheStoredToyAndLanguageThenClearsTheStoreAndSeeds
     EXPECT_TRUE(prefs.hasKey("HASH"));
     EXPECT_TRUE(saveExists(room));
     EXPECT_EQ(room.menu().datamanager->data->ThreePrefab_name.size(), 12u);
+}
+
+// A save lost beside the player's progress (a cleaner, a storage fault, a folder restored in part)
+// costs the catalogue at most: the grades stay and the save is made anew. Only when the progress is
+// gone as well is it a first start.
+TEST(MenuStart, ALostSaveKeepsTheProgressAndOnlyLosingBothIsAFirstStart) {
+    const std::filesystem::path save = "player.txt";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& data)> lose;
+        bool firstStart;
+    };
+    const Case cases[] = {
+        {"the save deleted", [&](const auto& data) { std::filesystem::remove(data / save); }, false},
+        {"a folder in its place",
+         [&](const auto& data) {
+             std::filesystem::remove(data / save);
+             std::filesystem::create_directories(data / save / "inside");
+         },
+         false},
+        {"a dangling link in its place",
+         [&](const auto& data) {
+             std::filesystem::remove(data / save);
+             std::filesystem::create_symlink(data / "gone", data / save);
+         },
+         false},
+        {"a FIFO in its place",
+         [&](const auto& data) {
+             std::filesystem::remove(data / save);
+             ASSERT_EQ(::mkfifo((data / save).c_str(), 0600), 0);
+         },
+         false},
+        {"the save and the preferences deleted",
+         [&](const auto& data) {
+             std::filesystem::remove(data / save);
+             std::filesystem::remove(data / "prefs.json");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuRoom room;
+        room.open();
+        room.engine().prefs().setString("zebraosztalyzat", "silver");
+        room.engine().prefs().setFloat("zebrabestTime", 9.5f);
+        room.step(1);  // the frame's end flushes the store
+        const std::filesystem::path data = room.engine().files().persistentDataDir();
+        c.lose(data);
+        room.restart();
+
+        EXPECT_EQ(room.controller().tutorial, c.firstStart);
+        engine::Preferences& prefs = room.engine().prefs();
+        EXPECT_EQ(prefs.getString("zebraosztalyzat"), c.firstStart ? "" : "silver");
+        EXPECT_EQ(prefs.getFloat("zebrabestTime"), c.firstStart ? 0.0f : 9.5f);
+        EXPECT_TRUE(saveExists(room));
+        EXPECT_EQ(room.menu().datamanager->data->ThreePrefab_name.size(), 12u);
+        // Whatever stood in the save's place is kept aside, never written over.
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(data / "player.txt.corrupt-1")),
+                  std::string_view(c.what).starts_with("a "));
+    }
 }
 
 TEST(MenuStart, ALaterStartPlaysTheStartAnimationAndAppliesTheStoredChoicesOrTheDefaults) {

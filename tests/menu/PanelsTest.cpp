@@ -174,9 +174,10 @@ struct ProgressButtons {
     std::filesystem::path file() const {
         return engine.files().persistentDataDir() / ProgressPanel::kFileName;
     }
-    std::string told(const char* key) const { return told(key, file().string()); }
-    std::string told(const char* key, const std::string& place) const {
-        return engine.service<engine::Localization>().text(key) + " " + place;
+    std::string told(const char* key) const { return told(key, ProgressPanel::kFileName); }
+    std::string told(const char* key, const std::string& file) const {
+        std::string text = engine.service<engine::Localization>().text(key);
+        return text.replace(text.find(ProgressPanel::kFilePlaceholder), 6, file);
     }
 
     engine::Engine& engine;
@@ -192,10 +193,17 @@ TEST(ProgressPanel, ExportsIntoTheDataFolderAndMergesItBack) {
 
     buttons.panel->ExportProgress();
     EXPECT_TRUE(std::filesystem::exists(buttons.file()));
-    EXPECT_EQ(buttons.label->text(), buttons.told("progress.exported"));
+    // Plain words for the player; the folder's full path only in the log.
+    EXPECT_EQ(buttons.label->text(), "Saved as progress.json in the game's folder");
+    bool logged = false;
+    for (const auto& line : room.engine().log().take()) {
+        logged |= line.text.find(buttons.file().string()) != std::string::npos;
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
+    EXPECT_TRUE(logged);
 
     buttons.panel->ImportProgress();
-    EXPECT_EQ(buttons.label->text(), buttons.told("progress.imported"));
+    EXPECT_EQ(buttons.label->text(), "Progress merged from progress.json");
     EXPECT_TRUE(room.errors().empty());
 }
 
@@ -274,7 +282,7 @@ TEST(ProgressPanel, WhereThePlayerDownloadsTheFileIsOfferedAndTheUploadMergedWhe
     EXPECT_EQ(from.files->offered[0].first, from.buttons->file());
     EXPECT_EQ(from.files->offered[0].second, ProgressPanel::kOfferedName);
     EXPECT_EQ(from.buttons->label->text(),
-              from.buttons->told("progress.exported", ProgressPanel::kOfferedName));
+              from.buttons->told("progress.savedDownload", ProgressPanel::kOfferedName));
 
     DownloadingRoom to;
     to.buttons->panel->ImportProgress();

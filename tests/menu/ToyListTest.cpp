@@ -75,6 +75,58 @@ TEST(ToyList, TheMedalFollowsTheExactGradeText) {
     }
 }
 
+// A toy put together once shows the assembled mark until it earns a medal, which then shows instead.
+TEST(ToyList, AToyFinishedWithoutAMedalShowsTheAssembledMark) {
+    struct Case {
+        const char* grade;
+        const char* assembled;
+        std::size_t medal;  // kMedalCount: the assembled mark
+    };
+    const Case cases[] = {
+        {"", "kirakva", DefaultButtonScript::kMedalCount},
+        {"bronze", "kirakva", DefaultButtonScript::kBronzeMedal},
+        {"", "nincskirakva", DefaultButtonScript::kNoMedal},
+        {"", "", DefaultButtonScript::kNoMedal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.grade) + " " + c.assembled);
+        MenuRoom room;
+        room.open();
+        room.engine().prefs().setString("giraffeosztalyzat", c.grade);
+        room.engine().prefs().setString("giraffekirakva", c.assembled);
+        room.menu().Toys3Load();
+        const DefaultButtonScript& button = room.listScript("giraffe");
+        ASSERT_NE(button.assembledMark, nullptr);
+        EXPECT_EQ(button.csillagKep->sprite, c.medal == DefaultButtonScript::kMedalCount
+                                                 ? button.assembledMark
+                                                 : button.csillagok[c.medal]);
+    }
+}
+
+// The menu opened again over a list built before a finish: the same rows, where the player left them,
+// with the medal and the mark as they stand now.
+TEST(ToyList, OpeningTheMenuOverAnOldListShowsTheMedalsAsTheyStandWhereTheListStood) {
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    room.menu().Toys3Load();
+    room.stepFor(0.1f);
+    room.menu().scroll_rect->setVerticalNormalizedPosition(0.4f);
+    const engine::Object* row = &room.listButton("giraffe");
+    room.menu().ImmediatelyBacktoKnots();
+    room.step();
+
+    room.engine().prefs().setString("giraffeosztalyzat", "silver");
+    room.engine().prefs().setString("zebrakirakva", "kirakva");
+    room.openMenu();
+    EXPECT_EQ(&room.listButton("giraffe"), row);
+    EXPECT_EQ(room.menu().scroll_rect->verticalNormalizedPosition(), 0.4f);
+    const DefaultButtonScript& giraffe = room.listScript("giraffe");
+    EXPECT_EQ(giraffe.csillagKep->sprite, giraffe.csillagok[DefaultButtonScript::kSilverMedal]);
+    const DefaultButtonScript& zebra = room.listScript("zebra");
+    EXPECT_EQ(zebra.csillagKep->sprite, zebra.assembledMark);
+}
+
 TEST(ToyList, IsReadFromTheSaveAtEveryOpeningAndTheBackButtonReturnsToTheCategories) {
     MenuRoom room;
     room.open();

@@ -55,8 +55,8 @@ std::vector<Screen> screens() {
         {"language", menuThen({"press MenuCanvas/MenuPanel/LanguageButton", "step 40"})},
         {"description", menuThen({"press MenuCanvas/MenuPanel/InfoButton", "step 40"})},
         {"looks: room", menuThen({looks, "step 30"})},
-        {"looks: light", menuThen({looks, "step 30", "press AlmenuCanvas/Tabs/Button0", "step 20"})},
-        {"looks: colours", menuThen({looks, "step 30", "press AlmenuCanvas/Tabs/Button4", "step 20"})},
+        {"looks: light", menuThen({looks, "step 30", "press AlmenuCanvas/Tabs/Button3", "step 20"})},
+        {"looks: colours", menuThen({looks, "step 30", "press AlmenuCanvas/Tabs/Button0", "step 20"})},
     };
 }
 

@@ -4,6 +4,9 @@
 
 #include "SceneFixture.h"
 #include "data/PreferenceKeys.h"
+#include "flow/GameController.h"
+#include "menu/DefaultButtonScript.h"
+#include "menu/KnotMenuControl.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -11,6 +14,7 @@
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "scene/AlmenuControl.h"
 #include "scene/Camera_control.h"
 #include "scene/CloudController.h"
@@ -103,6 +107,35 @@ TEST(RoomScene, EveryLightAndInterfaceColourShowsOnSomethingThatLasts) {
         gui->gui_szin(n);
         EXPECT_GE(drawnIn(engine::Color(*Scene_Manger::guiPreset(n), 1.0f)).second, 4) << "the HUD's buttons";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// One finish in the shipped room: its category row counts the medal, and the toy's row shows it.
+TEST(RoomScene, AFinishedToyCountsOnItsCategoryRowAndShowsItsMedal) {
+    SceneFixture room;
+    scene_testing::registerAll(room.engine());
+    ASSERT_TRUE(room.engine().loadScene("Menu"));
+    room.step(3);
+    auto* menu = room.engine().find<KnotMenuControl>();
+    ASSERT_NE(menu, nullptr);
+    const std::string threePieces = "MenuCanvas/MenuPanel/ListView/KnotsContainer/3 pieces/Progress";
+    EXPECT_EQ(room.engine().findByPath(threePieces)->getComponent<engine::Label>()->text(), "0/5");
+
+    room.engine().find<GameController>()->Finish();
+    room.step(30);
+    menu->KnotMenuOpen();
+    room.step();
+    EXPECT_EQ(room.engine().findByPath(threePieces)->getComponent<engine::Label>()->text(), "1/5");
+    menu->Toys3Load();
+    const auto* elephant = room.engine()
+                               .findByPath("MenuCanvas/MenuPanel/ListView/KnotsContainer/elephant")
+                               ->getComponent<DefaultButtonScript>();
+    ASSERT_NE(elephant, nullptr);
+    EXPECT_NE(elephant->csillagKep->sprite, elephant->csillagok[DefaultButtonScript::kNoMedal]);
+    EXPECT_NE(elephant->csillagKep->sprite, elephant->assembledMark);
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ async function exportByDownload(browser, page, folder) {
   });
   await tap(page, 'MenuCanvas/MenuPanel/ExportButton');
   await Promise.race([done, sleep(10000).then(() => { throw new Error('no download came'); })]);
-  await waitForMessage(page, 'Progress saved to toyring-progress.json');
+  await waitForMessage(page, 'Saved as toyring-progress.json in your downloads');
   await session.detach();
   return join(folder, name);
 }

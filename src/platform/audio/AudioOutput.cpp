@@ -8,17 +8,40 @@
 namespace engine {
 
 void FieldCodec<SoundPlay>::write(const SoundPlay& play, Json& j, const SaveContext&) {
-    j = Json{{"source", play.source}, {"clip", play.clip}, {"time", play.time}};
+    j = Json{{"source", play.source}, {"clip", play.clip}, {"time", play.time}, {"pitch", play.pitch}};
+}
+
+void AudioOutput::setSink(std::unique_ptr<AudioSink> sink) {
+    sink_ = std::move(sink);
+    if (sink_) {
+        sink_->setBusVolume(AudioBus::effects, effectsVolume_);
+        sink_->setBusVolume(AudioBus::music, musicVolume_);
+        sink_->setMasterVolume(masterVolume_);
+    }
 }
 
 void AudioOutput::play(int voice, const std::string& source, std::shared_ptr<const AudioClip> clip,
-                       float volume) {
-    played_.push_back({voice, source, clip->assetPath(), engine_.preciseTime()});
+                       const VoicePlay& how) {
+    played_.push_back({voice, source, clip->assetPath(), engine_.preciseTime(), how.pitch});
     if (played_.size() > kRecordLimit) {
         played_.pop_front();
     }
     if (sink_) {
-        sink_->play(voice, std::move(clip), volume);
+        sink_->play(voice, std::move(clip), how);
+    }
+}
+
+void AudioOutput::setMasterVolume(float volume) {
+    masterVolume_ = volume;
+    if (sink_) {
+        sink_->setMasterVolume(volume);
+    }
+}
+
+void AudioOutput::setBusVolume(AudioBus bus, float volume) {
+    (bus == AudioBus::music ? musicVolume_ : effectsVolume_) = volume;
+    if (sink_) {
+        sink_->setBusVolume(bus, volume);
     }
 }
 

@@ -20,6 +20,9 @@ const FieldTable& AudioSource::fields() {
                 "clip", [](const AudioSource& s) { return s.clip_; },
                 [](AudioSource& s, const std::shared_ptr<AudioClip>& c) { s.setClip(c); })
             .add("volume", &AudioSource::volume)
+            .add("pitch", &AudioSource::pitch)
+            .add("loop", &AudioSource::loop)
+            .add("music", &AudioSource::music)
             .computed("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
             .computed("played", [](const AudioSource& s) { return s.played(); })
             .op("Play", &AudioSource::play)
@@ -48,7 +51,9 @@ void AudioSource::play() {
         voice_ = output_->openVoice();
     }
     const float level = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-    output_->play(voice_, object().path(), clip_, level);
+    playedPitch_ = std::isnan(pitch) || pitch <= 0.0f ? 1.0f : pitch;
+    output_->play(voice_, object().path(), clip_,
+                  {level, playedPitch_, loop, music ? AudioBus::music : AudioBus::effects});
     startedAt_ = engine().preciseTime();
     playing_ = true;
 }
@@ -62,7 +67,8 @@ void AudioSource::stop() {
 }
 
 bool AudioSource::isPlaying() const {
-    return playing_ && clip_ && engine().preciseTime() < startedAt_ + clip_->duration();
+    return playing_ && clip_ &&
+           (loop || engine().preciseTime() < startedAt_ + clip_->duration() / playedPitch_);
 }
 
 std::vector<SoundPlay> AudioSource::played() const {

@@ -61,6 +61,9 @@ bool SdlAudioSink::open(std::string& error) {
     device_ = device;
     rate_ = have.freq;
     mixer_ = VoiceMixer(have.channels);
+    mixer_.setBusVolume(AudioBus::effects, effectsVolume_);
+    mixer_.setBusVolume(AudioBus::music, musicVolume_);
+    mixer_.setMasterVolume(masterVolume_);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }
@@ -116,7 +119,7 @@ VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioCli
     return samples;
 }
 
-void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, float volume) {
+void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, const VoicePlay& how) {
     if (!clip || !opened()) {
         return;
     }
@@ -125,7 +128,7 @@ void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, float 
         return;
     }
     SDL_LockAudioDevice(device_);
-    mixer_.play(voice, std::move(samples), volume);
+    mixer_.play(voice, std::move(samples), how);
     SDL_UnlockAudioDevice(device_);
 }
 
@@ -135,6 +138,28 @@ void SdlAudioSink::stop(int voice) {
     }
     SDL_LockAudioDevice(device_);
     mixer_.stop(voice);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioSink::setBusVolume(AudioBus bus, float volume) {
+    (bus == AudioBus::music ? musicVolume_ : effectsVolume_) = volume;
+    if (device_ == 0) {
+        mixer_.setBusVolume(bus, volume);
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    mixer_.setBusVolume(bus, volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioSink::setMasterVolume(float volume) {
+    masterVolume_ = volume;
+    if (device_ == 0) {
+        mixer_.setMasterVolume(volume);
+        return;
+    }
+    SDL_LockAudioDevice(device_);
+    mixer_.setMasterVolume(volume);
     SDL_UnlockAudioDevice(device_);
 }
 

@@ -23,8 +23,10 @@ class SdlAudioSink : public AudioSink {
     SdlAudioSink(const SdlAudioSink&) = delete;
     SdlAudioSink& operator=(const SdlAudioSink&) = delete;
 
-    void play(int voice, std::shared_ptr<const AudioClip> clip, float volume) override;
+    void play(int voice, std::shared_ptr<const AudioClip> clip, const VoicePlay& how) override;
     void stop(int voice) override;
+    void setBusVolume(AudioBus bus, float volume) override;
+    void setMasterVolume(float volume) override;
 
     // Opens the device now if it is not open yet; false, with SDL's reason in `error`, when no sound
     // device opens (no sound card, no sound server).
@@ -53,6 +55,10 @@ class SdlAudioSink : public AudioSink {
     int rate_;
     VoiceMixer mixer_;
     std::map<const AudioClip*, Converted> cache_;
+    // Kept here too, for the mixer that the device's own format makes when it opens.
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float masterVolume_ = 1.0f;
 };
 
 }  // namespace engine

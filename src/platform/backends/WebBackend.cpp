@@ -14,6 +14,7 @@
 #include "platform/storage/Files.h"
 #include "platform/system/PlayerFiles.h"
 #include "platform/system/UrlOpener.h"
+#include "platform/system/Vibrator.h"
 
 // A new tab, cut off from the game's page (no opener).
 EM_JS(void, toyring_open_tab, (const char* url),
@@ -21,6 +22,9 @@ EM_JS(void, toyring_open_tab, (const char* url),
 // The page's script (web/page.js) downloads a file of the page's memory, and opens the file chooser.
 EM_JS(int, toyring_offer_download, (const char* path, const char* name),
       { return Module.offerDownload(UTF8ToString(path), UTF8ToString(name)) ? 1 : 0; });
+// Browsers without the vibration API (desktop Safari, iOS) have no navigator.vibrate at all.
+EM_JS(int, toyring_can_vibrate, (), { return typeof navigator.vibrate == "function" ? 1 : 0; });
+EM_JS(void, toyring_vibrate, (int milliseconds), { navigator.vibrate(milliseconds); });
 EM_JS(void, toyring_choose_file, (const char* keptAt, int largest),
       { Module.chooseFile(UTF8ToString(keptAt), largest); });
 
@@ -37,6 +41,11 @@ class BrowserTabOpener : public UrlOpener {
         toyring_open_tab(url.c_str());
         return true;
     }
+};
+
+class BrowserVibrator : public Vibrator {
+  public:
+    void vibrate(int milliseconds) override { toyring_vibrate(milliseconds); }
 };
 
 // Where the page's script puts the bytes of the file the player chose: one fixed name in the page's
@@ -117,6 +126,13 @@ std::unique_ptr<AudioSink> WebBackend::openAudioSink(Log& log) {
 
 std::unique_ptr<UrlOpener> WebBackend::linkOpener() {
     return std::make_unique<BrowserTabOpener>();
+}
+
+std::unique_ptr<Vibrator> WebBackend::vibrator() {
+    if (toyring_can_vibrate() == 0) {
+        return nullptr;
+    }
+    return std::make_unique<BrowserVibrator>();
 }
 
 std::unique_ptr<PlayerFiles> WebBackend::playerFiles() {

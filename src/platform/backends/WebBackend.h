@@ -14,7 +14,8 @@ namespace engine {
 // The game in a browser page: the SDL window on the page's canvas (WebGL 2), frames on the browser's
 // animation frames, the canvas kept at the page's size in device pixels, links opened in a new tab,
 // the player's files kept in the browser's storage, and files handed to the player as downloads and
-// taken back through the browser's file chooser. Drawing, touches and sound are the window's.
+// taken back through the browser's file chooser, and the phone buzzed where the browser lets a page
+// vibrate it. Drawing, touches and sound are the window's.
 class WebBackend : public Backend {
   public:
     // Where the page's script mounts the browser's persistent storage before the game starts.
@@ -28,6 +29,7 @@ class WebBackend : public Backend {
     std::unique_ptr<AudioSink> openAudioSink(Log& log) override;
     std::unique_ptr<UrlOpener> linkOpener() override;
     std::unique_ptr<PlayerFiles> playerFiles() override;
+    std::unique_ptr<Vibrator> vibrator() override;
     void pollInput(bool toGame) override { window_->pollInput(toGame); }
     void present() override { window_->present(); }
     std::optional<Picture> capture() override { return window_->capture(); }

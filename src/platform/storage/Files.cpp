@@ -98,10 +98,11 @@ bool allDigits(std::string_view text) {
                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-// The writer's process id in a name createTemporary made ("<file>.tmp-<pid>-<n>"), 0 for any other name.
-pid_t temporaryWriter(std::string_view name) {
+// The writer's process id in a name createTemporary made ("<file>.tmp-<pid>-<n>"), 0 for any other
+// name, and for one of another file than `target` when a target is given.
+pid_t temporaryWriter(std::string_view name, std::string_view target) {
     const std::size_t mark = name.rfind(kTemporaryMark);
-    if (mark == std::string_view::npos || mark == 0) {
+    if (mark == std::string_view::npos || mark == 0 || (!target.empty() && name.substr(0, mark) != target)) {
         return 0;
     }
     const std::string_view rest = name.substr(mark + kTemporaryMark.size());
@@ -226,6 +227,75 @@ std::optional<std::vector<std::uint8_t>> Files::readStart(const std::filesystem:
     return bytes;
 }
 
+Files::PlayerFile Files::readPlayerFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    using Found = PlayerFile::Found;
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer for ever.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        const int error = errno;
+        std::error_code ignored;
+        if (error == ENOENT && !std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) {
+            return {Found::Missing, {}, "there is no file"};
+        }
+        // A dangling link, or a socket, which cannot be opened at all.
+        return {error == ENOENT || error == ENXIO ? Found::NotAFile : Found::Unreadable, {}, reason(error)};
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        return {Found::Unreadable, {}, reason(errno)};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {Found::NotAFile, {}, S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a regular file"};
+    }
+    const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        return {Found::TooLarge, {}, tooLarge};
+    }
+    // The size can grow while the file is read: no more than one byte past the cap is ever read.
+    std::string text(maxBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return {Found::Unreadable, {}, reason(errno)};
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    if (got > maxBytes) {
+        return {Found::TooLarge, {}, tooLarge};
+    }
+    text.resize(got);
+    if (text.starts_with(kUtf8Bom)) {
+        text.erase(0, kUtf8Bom.size());
+    }
+    return {Found::Text, std::move(text), {}};
+}
+
+std::optional<std::filesystem::path> Files::setAside(const std::filesystem::path& path, std::string& error) {
+    std::error_code code;
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = path;
+        aside += ".corrupt-" + std::to_string(n);
+        // symlink_status, so that even a dangling link counts as taken.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, code))) {
+            break;
+        }
+    }
+    std::filesystem::rename(path, aside, code);
+    if (code) {
+        error = "cannot move it to " + aside.string() + ": " + code.message();
+        return std::nullopt;
+    }
+    return aside;
+}
+
 bool Files::writeText(const std::filesystem::path& path, std::string_view utf8) {
     return writeWhole(path, utf8);
 }
@@ -272,12 +342,12 @@ bool Files::writeAtomically(const std::filesystem::path& path, std::string_view 
     return true;
 }
 
-int Files::removeStaleTemporaries(const std::filesystem::path& folder) {
+int Files::removeStaleTemporaries(const std::filesystem::path& folder, std::string_view target) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     int removed = 0;
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const pid_t writer = temporaryWriter(entries->path().filename().string());
+        const pid_t writer = temporaryWriter(entries->path().filename().string(), target);
         std::error_code ignored;
         if (writer > 0 && entries->is_regular_file(ignored) && writerGone(writer) &&
             std::filesystem::remove(entries->path(), ignored)) {

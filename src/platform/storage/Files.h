@@ -39,6 +39,25 @@ class Files {
     // The first `count` bytes of the file, or all of it when it is shorter: a header read without the rest.
     std::optional<std::vector<std::uint8_t>> readStart(const std::filesystem::path& path, std::size_t count);
 
+    // What readPlayerFile found at a path. For text that comes from outside (the player's own files),
+    // where a folder, a FIFO, a device or a huge file must neither hang the game nor fill its memory.
+    struct PlayerFile {
+        enum class Found { Text, Missing, NotAFile, TooLarge, Unreadable };
+        Found found = Found::Missing;
+        std::string text;    // the whole file, a leading UTF-8 byte-order mark dropped, when Text
+        std::string reason;  // why it was not read, for the caller's one log line
+    };
+    // The text of a regular file (a link to one is followed) of at most `maxBytes` bytes. Missing when
+    // nothing is at the path; NotAFile for a folder, a FIFO, a device or a dangling link, which are
+    // never read from (a FIFO is opened without waiting for a writer). Logs nothing: the caller says
+    // what the file was for.
+    PlayerFile readPlayerFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+    // Moves whatever is at the path (a file, a folder, a link) aside to "<path>.corrupt-<n>", n the
+    // first number not yet taken, so that a file the game cannot use is kept for the player and never
+    // overwritten. The new path, or nullopt with the system's reason in `error`. Logs nothing.
+    std::optional<std::filesystem::path> setAside(const std::filesystem::path& path, std::string& error);
+
     // Create or truncate, then write. Text is written as given: UTF-8, no byte-order mark added. Missing
     // parent folders are created. A failure can leave the file partly written; see writeAtomically.
     bool writeText(const std::filesystem::path& path, std::string_view utf8);
@@ -53,9 +72,10 @@ class Files {
 
     // Removes the temporary files that writeAtomically left in `folder` (not its subfolders) when a
     // process was killed mid-write: names "<file>.tmp-<pid>-<n>" whose process no longer runs. A
-    // writer that still runs keeps its file, so two games on one folder do not undo each other.
+    // writer that still runs keeps its file, so two games on one folder do not undo each other. With a
+    // `target` name, only that file's temporaries go: a folder of the player's own holds other files.
     // Logs one line naming the folder when it removed any; returns how many it removed.
-    int removeStaleTemporaries(const std::filesystem::path& folder);
+    int removeStaleTemporaries(const std::filesystem::path& folder, std::string_view target = {});
 
     // Stands a failing disk in for the real one, in tests: asked with the target before each write,
     // a non-zero errno makes that write fail as the disk would have (the target left as it was).

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/encoding/Utf.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +96,12 @@ bool Preferences::open(const std::filesystem::path& filePath) {
         return false;
     }
 
+    // Before parsing: a member nested past the cap would overflow the stack when it is logged.
+    if (const std::size_t at = jsonTooDeepAt(*text); at != std::string_view::npos) {
+        setAsideCorrupt("lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
+                        " levels at byte " + std::to_string(at + 1));
+        return false;
+    }
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(*text);
@@ -122,25 +129,15 @@ bool Preferences::open(const std::filesystem::path& filePath) {
 }
 
 void Preferences::setAsideCorrupt(const std::string& why) {
-    std::error_code error;
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-        aside = filePath_;
-        aside += ".corrupt-" + std::to_string(n);
-        // symlink_status, so that even a dangling link counts as taken.
-        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
-            break;
-        }
-    }
-    std::filesystem::rename(filePath_, aside, error);
-    if (error) {
-        log_.error("preferences file " + filePath_.string() + " is corrupt (" + why +
-                   ") and cannot be moved to " + aside.string() + ": " + error.message() +
+    std::string error;
+    const std::optional<std::filesystem::path> aside = files_.setAside(filePath_, error);
+    if (!aside) {
+        log_.error("preferences file " + filePath_.string() + " is corrupt (" + why + ") and " + error +
                    "; starting with an empty store");
         return;
     }
     log_.error("preferences file " + filePath_.string() + " is corrupt (" + why + "); moved it to " +
-               aside.string() + " and started with an empty store");
+               aside->string() + " and started with an empty store");
 }
 
 std::int32_t Preferences::getInt(std::string_view key, std::int32_t defaultValue) const {
@@ -193,6 +190,15 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 
 bool Preferences::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
+}
+
+bool Preferences::anyKey(const std::function<bool(std::string_view)>& matches) const {
+    for (const auto& entry : values_) {
+        if (matches(entry.first)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Preferences::deleteKey(std::string_view key) {

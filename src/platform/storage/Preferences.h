@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,8 +21,9 @@ class Log;
 //
 // The file is one JSON object, key → value: integers as JSON integers, floats as JSON numbers with a
 // fraction or exponent (3.0f is written "3.0"), texts as JSON strings. A file that is not a JSON object
-// is bad data: it is moved aside, never overwritten, and the store starts empty. A member of the object
-// that holds no such value (true, null, a float past the float range) is dropped alone, and logged.
+// is bad data: it is moved aside, never overwritten, and the store starts empty; so is one nesting lists
+// or objects deeper than the JSON depth cap. A member of the object that holds no such value (true,
+// null, a float past the float range) is dropped alone, and logged.
 class Preferences {
   public:
     Preferences(Files& files, Log& log) : files_(files), log_(log) {}
@@ -46,6 +48,8 @@ class Preferences {
     void setString(std::string_view key, std::string_view value);
 
     bool hasKey(std::string_view key) const;
+    // True when some key of the store matches.
+    bool anyKey(const std::function<bool(std::string_view)>& matches) const;
     void deleteKey(std::string_view key);
     void deleteAll();
 

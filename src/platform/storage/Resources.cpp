@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/encoding/Utf.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,33 +65,6 @@ const char* nameProblem(std::string_view name) {
     return nullptr;
 }
 
-// Where the text opens a list or object nested deeper than `cap`, or npos when it never does. Read
-// byte by byte, as the parser would not be asked to build what is refused; a text that is not JSON
-// at all may be counted loosely here, as the parser refuses it anyway.
-std::size_t tooDeepAt(std::string_view text, std::size_t cap) {
-    std::size_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > cap) {
-                return i;
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace
 
 void Resources::setRoot(std::filesystem::path root) {
@@ -135,7 +109,7 @@ std::shared_ptr<const nlohmann::json> Resources::loadJson(std::string_view relat
     if (!text) {
         return nullptr;
     }
-    if (const std::size_t at = tooDeepAt(*text, kMaxJsonDepth); at != std::string_view::npos) {
+    if (const std::size_t at = jsonTooDeepAt(*text, kMaxJsonDepth); at != std::string_view::npos) {
         log_.error("cannot parse " + path->string() + " (byte " + std::to_string(at + 1) +
                    "): lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/JsonDepth.h"
+
 namespace engine {
 
 class Files;
@@ -23,10 +25,8 @@ class Log;
 // A refused name or path is logged, naming it, and gives nullopt.
 class Resources {
   public:
-    // Lists and objects in a JSON file nest at most this deep. The deepest authored file has about 14
-    // levels, a scene's objects at their own cap about 130; much deeper values could exhaust the stack
-    // of the recursive walks over parsed values (copies, comparisons, error messages that quote them).
-    static constexpr std::size_t kMaxJsonDepth = 256;
+    // Lists and objects in a JSON file nest at most this deep (see JsonDepth.h).
+    static constexpr std::size_t kMaxJsonDepth = engine::kMaxJsonDepth;
 
     Resources(Files& files, Log& log) : files_(files), log_(log) {}
 

@@ -16,6 +16,7 @@ bool connect(Backend& backend, Engine& engine) {
     }
     engine.service<System>().setUrlOpener(backend.linkOpener());
     engine.service<System>().setPlayerFiles(backend.playerFiles());
+    engine.service<System>().setVibrator(backend.vibrator());
     engine.service<AudioOutput>().setSink(backend.openAudioSink(engine.log()));
     return true;
 }

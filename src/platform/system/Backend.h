@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/encoding/Picture.h"
+#include "platform/system/Vibrator.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ class Backend {
     // How files reach the player and come back, where the data folder is out of their reach; none where
     // the player can open the data folder, and the files stay there.
     virtual std::unique_ptr<PlayerFiles> playerFiles() = 0;
+    // The device's buzzer; none where the platform has no way to buzz.
+    virtual std::unique_ptr<Vibrator> vibrator() { return nullptr; }
 
     // Takes the platform's pending events. With `toGame`, touches, keys and the screen size go to the
     // game; without, only closing is heeded, as when the console drives the input itself.

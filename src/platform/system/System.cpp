@@ -73,6 +73,13 @@ void System::askForFile(const std::filesystem::path& kept, PlayerFiles::Answer a
     playerFiles_->ask(std::move(answer));
 }
 
+void System::vibrate(int milliseconds) {
+    vibrations_.push_back(milliseconds);
+    if (vibrator_) {
+        vibrator_->vibrate(milliseconds);
+    }
+}
+
 void System::quit() {
     engine_.quit();
 }

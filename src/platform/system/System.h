@@ -9,19 +9,21 @@
 
 #include "platform/system/PlayerFiles.h"
 #include "platform/system/UrlOpener.h"
+#include "platform/system/Vibrator.h"
 
 namespace engine {
 
 class Engine;
 
 // What the game asks of the system around it (Engine::service<System>()): opening links outside the
-// app, handing files to the player and taking them back, and quitting.
+// app, handing files to the player and taking them back, buzzing the device, and quitting.
 class System {
   public:
     explicit System(Engine& engine) : engine_(engine) {}
 
     void setUrlOpener(std::unique_ptr<UrlOpener> opener) { opener_ = std::move(opener); }
     void setPlayerFiles(std::unique_ptr<PlayerFiles> files) { playerFiles_ = std::move(files); }
+    void setVibrator(std::unique_ptr<Vibrator> vibrator) { vibrator_ = std::move(vibrator); }
 
     // Opens a web or store address. Only the schemes in kUrlSchemes are opened, so that an address from
     // data can never start a program or reach a file; anything else is refused with an error line.
@@ -38,6 +40,12 @@ class System {
     // at once, named by its path; otherwise as PlayerFiles::ask answers.
     void askForFile(const std::filesystem::path& kept, PlayerFiles::Answer answer);
 
+    // Whether the device can buzz: the settings offer the vibration switch only then.
+    bool canVibrate() const { return vibrator_ != nullptr; }
+    // Buzzes where the device can; every buzz asked for is recorded, so tests can tell what was felt.
+    void vibrate(int milliseconds);
+    const std::vector<int>& vibrations() const { return vibrations_; }
+
     // Ends the frame loop after the current frame; the app then flushes the preference store.
     void quit();
 
@@ -47,7 +55,9 @@ class System {
     Engine& engine_;
     std::unique_ptr<UrlOpener> opener_;
     std::unique_ptr<PlayerFiles> playerFiles_;
+    std::unique_ptr<Vibrator> vibrator_;
     std::vector<std::string> opened_;
+    std::vector<int> vibrations_;
 };
 
 }  // namespace engine

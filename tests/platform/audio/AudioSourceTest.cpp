@@ -17,11 +17,29 @@ namespace {
 class RecordingSink : public engine::AudioSink {
   public:
     explicit RecordingSink(std::vector<std::string>& events) : events_(events) {}
-    void play(int voice, std::shared_ptr<const engine::AudioClip> clip, float volume) override {
-        events_.push_back("play " + std::to_string(voice) + " " + clip->assetPath() + " " +
-                          std::to_string(static_cast<int>(volume * 100)));
+    void play(int voice, std::shared_ptr<const engine::AudioClip> clip,
+              const engine::VoicePlay& how) override {
+        std::string event = "play " + std::to_string(voice) + " " + clip->assetPath() + " " +
+                            std::to_string(static_cast<int>(how.volume * 100));
+        if (how.pitch != 1.0f) {
+            event += " pitch " + std::to_string(how.pitch).substr(0, 4);
+        }
+        if (how.loop) {
+            event += " loop";
+        }
+        if (how.bus == engine::AudioBus::music) {
+            event += " music";
+        }
+        events_.push_back(event);
     }
     void stop(int voice) override { events_.push_back("stop " + std::to_string(voice)); }
+    void setBusVolume(engine::AudioBus bus, float volume) override {
+        events_.push_back(std::string(bus == engine::AudioBus::music ? "music " : "effects ") +
+                          std::to_string(static_cast<int>(volume * 100)));
+    }
+    void setMasterVolume(float volume) override {
+        events_.push_back("master " + std::to_string(static_cast<int>(volume * 100)));
+    }
 
   private:
     std::vector<std::string>& events_;
@@ -31,6 +49,7 @@ class AudioSourceTest : public ::testing::Test {
   protected:
     AudioSourceTest() {
         engine_->service<engine::AudioOutput>().setSink(std::make_unique<RecordingSink>(events_));
+        events_.clear();  // the volumes a new sink is handed
     }
 
     // A silent clip of `seconds` at 100 frames a second.
@@ -130,7 +149,44 @@ TEST_F(AudioSourceTest, ConsoleSeesWhatASourcePlayed) {
     } noObjects;
     engine::Json played;
     engine::AudioSource::fields().field("played")->write(fx, played, noObjects);
-    EXPECT_EQ(played, engine::Json::parse(R"([{"source": "Room/FX", "clip": "sounds/a.wav", "time": 0.0}])"));
+    EXPECT_EQ(played, engine::Json::parse(
+                          R"([{"source": "Room/FX", "clip": "sounds/a.wav", "time": 0.0, "pitch": 1.0}])"));
+}
+
+// A pitch plays the clip faster, so it ends sooner; a loop never ends on its own; music goes to its
+// own bus.
+TEST_F(AudioSourceTest, PitchLoopAndBusTravelWithThePlay) {
+    engine::AudioSource& fx = source("FX");
+    fx.setClip(clip("sounds/fitted.wav", 1.0));
+    fx.pitch = 2.0f;
+    fx.play();
+    fx.pitch = 1.0f;  // taken when the sound started
+    engine_.step(4, 0.1f);
+    EXPECT_TRUE(fx.isPlaying());
+    engine_.step(2, 0.1f);
+    EXPECT_FALSE(fx.isPlaying());
+    EXPECT_FLOAT_EQ(fx.played().back().pitch, 2.0f);
+
+    engine::AudioSource& music = source("Music");
+    music.setClip(clip("sounds/music.wav", 0.5));
+    music.loop = true;
+    music.music = true;
+    music.play();
+    engine_.step(30, 0.1f);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(events_, (std::vector<std::string>{"play 1 sounds/fitted.wav 100 pitch 2.00",
+                                                 "play 2 sounds/music.wav 100 loop music"}));
+}
+
+// The volumes are the output's to keep: a sink that comes later is handed them at once.
+TEST_F(AudioSourceTest, TheOutputHandsItsVolumesToItsSink) {
+    auto& output = engine_->service<engine::AudioOutput>();
+    output.setMasterVolume(0.0f);
+    output.setBusVolume(engine::AudioBus::music, 0.25f);
+    EXPECT_EQ(events_, (std::vector<std::string>{"master 0", "music 25"}));
+    events_.clear();
+    output.setSink(std::make_unique<RecordingSink>(events_));
+    EXPECT_EQ(events_, (std::vector<std::string>{"effects 100", "music 25", "master 0"}));
 }
 
 TEST_F(AudioSourceTest, OutputKeepsOnlyTheLatestRecords) {

@@ -201,9 +201,11 @@ TEST_F(PreferencesTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         // Past the double range the parser gives up on the whole text, not only on the number.
         R"({"HASH": "abc", "elephantbestTime": 1e999})",
         R"({"skymat": -1e999})",
+        // One member nested far too deep: logging it as dropped would overflow the stack.
+        R"({"HASH": "abc", "deep": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
     };
     for (const std::string& content : contents) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(content.substr(0, 60));
         TempDir caseDir;
         const auto file = caseDir / "prefs.json";
         writeFile(file, content);
