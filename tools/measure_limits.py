@@ -28,10 +28,14 @@ PACES = {
 
 
 class Game:
-    def __init__(self, seed, data):
-        self.p = subprocess.Popen([BINARY, "--headless", "--console", "--seed", str(seed), "--data-dir", data],
+    def __init__(self, seed, data, binary=BINARY, fps=FPS):
+        self.p = subprocess.Popen([binary, "--headless", "--console", "--seed", str(seed), "--data-dir", data],
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                   text=True, bufsize=1)
+        # Frames of the headless clock: a test plays the same paces in fewer, longer frames.
+        self.fps = fps
+        if fps != FPS:
+            self.run(f"dt {1 / fps}")
 
     def run(self, line):
         self.p.stdin.write(line + "\n")
@@ -56,15 +60,17 @@ def turn_to_bar(game, toy, piece, pace):
     ring = game.run(f"get {toy} ContainerController szetszortJatekdarabok")["szetszortJatekdarabok"][piece]
     speed = game.run(f"get {toy} TouchControl horizontalSpeed")["horizontalSpeed"]
     turn = math.remainder(angle(game, ring) - angle(game, "Ellenorzosav"), 360)
+    # The ring turns by the finger's movement per frame, so a pace keeps its pixels per frame of 1/60 s
+    # and the ring turns as fast in longer frames.
     per_frame = pace["finger"] / FPS
-    frames = max(1, math.ceil(abs(turn) / (per_frame * speed / FPS)))
-    dx = turn / (frames * speed / FPS)
+    frames = max(1, math.ceil(abs(turn) / (per_frame * speed / game.fps)))
+    dx = turn / (frames * speed / game.fps)
     game.run(f"drag {dx:.4f} 0 {frames}")
     game.run("step 2")
 
 
 def send(game, pace):
-    game.run(f"step {round(pace['swipe'] * FPS)}")
+    game.run(f"step {round(pace['swipe'] * game.fps)}")
     game.run("call GameController GameController Boxolas")
 
 
@@ -73,25 +79,30 @@ def wrong_piece(game, toy, n):
     return (turn + 1) % n
 
 
+def assemble(game, toy, pieces, pace):
+    """Puts the toy in the room together at the pace, the pace's wrong pieces first."""
+    wrong = pace["wrong"]
+    for piece in range(pieces):
+        game.run(f"step {round(pace['find'] * game.fps)}")
+        if wrong:
+            wrong -= 1
+            turn_to_bar(game, toy, wrong_piece(game, toy, pieces), pace)
+            send(game, pace)
+            while game.run(f"get {toy} ContainerController send")["send"]:
+                game.run("step 5")
+            game.run(f"step {round(pace['find'] * game.fps)}")
+        turn_to_bar(game, toy, piece, pace)
+        send(game, pace)
+        game.run(f"step {round(0.5 * game.fps)}")
+
+
 def play(toy, pieces, pace, seed):
     with tempfile.TemporaryDirectory() as data:
         game = Game(seed, data)
         game.run("step 3")
         game.run(f"call KnotMenu KnotMenuControl LoadCsomo {toy}")
         game.run("step 5")
-        wrong = pace["wrong"]
-        for piece in range(pieces):
-            game.run(f"step {round(pace['find'] * FPS)}")
-            if wrong:
-                wrong -= 1
-                turn_to_bar(game, toy, wrong_piece(game, toy, pieces), pace)
-                send(game, pace)
-                while game.run(f"get {toy} ContainerController send")["send"]:
-                    game.run("step 5")
-                game.run(f"step {round(pace['find'] * FPS)}")
-            turn_to_bar(game, toy, piece, pace)
-            send(game, pace)
-            game.run("step 30")
+        assemble(game, toy, pieces, pace)
         prefs = game.run("prefs")["prefs"]
         game.close()
         if prefs.get(toy + "kirakva") != "kirakva":

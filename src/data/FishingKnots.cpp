@@ -1,5 +1,7 @@
 #include "data/FishingKnots.h"
 
+#include <algorithm>
+
 #include "data/CatalogueCategory.h"
 
 const engine::FieldTable& FishingKnots::fields() {
@@ -15,4 +17,21 @@ const engine::FieldTable& FishingKnots::fields() {
         return engine::FieldTable(lists);
     }();
     return table;
+}
+
+const std::string* FishingKnots::nameOf(int pieces, std::size_t index, std::string_view model) const {
+    for (const auto& c : catalogueCategories<FishingKnots>()) {
+        const std::vector<std::string>& models = this->*c.Prefab_name;
+        const std::vector<std::string>& names = this->*c.Name;
+        if (c.pieces != pieces) {
+            continue;
+        }
+        if (index < models.size() && index < names.size() && models[index] == model) {
+            return &names[index];
+        }
+        const auto found = std::find(models.begin(), models.end(), model);
+        const auto at = static_cast<std::size_t>(found - models.begin());
+        return at < names.size() ? &names[at] : nullptr;
+    }
+    return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/FieldTable.h"
@@ -30,4 +31,9 @@ struct FishingKnots {
 
     // The sixteen lists by name, as the asset file holds them.
     static const engine::FieldTable& fields();
+
+    // The display name of the toy `model` in the category of `pieces`-piece toys, looked for at
+    // `index` first, where a save merged from this catalogue holds it; null when the category does not
+    // list the toy.
+    const std::string* nameOf(int pieces, std::size_t index, std::string_view model) const;
 };

@@ -23,6 +23,7 @@ constexpr PerToySuffix kPerToySuffixes[] = {
     {PreferenceKeys::kFinishesSuffix, PreferenceKeys::Kind::Int},
     {PreferenceKeys::kFaultsSuffix, PreferenceKeys::Kind::Int},
     {PreferenceKeys::kRecentSuffix, PreferenceKeys::Kind::Text},
+    {PreferenceKeys::kCountsSuffix, PreferenceKeys::Kind::Text},
 };
 
 }  // namespace
@@ -97,4 +98,8 @@ std::string PreferenceKeys::faultsKey(std::string_view saveName) {
 
 std::string PreferenceKeys::recentKey(std::string_view saveName) {
     return joined(saveName, kRecentSuffix);
+}
+
+std::string PreferenceKeys::countsKey(std::string_view saveName) {
+    return joined(saveName, kCountsSuffix);
 }

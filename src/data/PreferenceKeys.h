@@ -28,6 +28,9 @@ class PreferenceKeys {
     static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
     static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
     static constexpr std::string_view kFpsCounter = "fpsCounter";            // int: 1 shows the frame counter
+    // text: this data folder's device id, 16 random hex digits made when first needed; the per-device
+    // counts and recent times name it (ToyStatistics).
+    static constexpr std::string_view kDeviceId = "deviceId";
     // The player's switches of the settings panel, ints of 0 or 1; PlayerSettings knows their defaults.
     static constexpr std::string_view kSound = "sound";                  // 1 lets any sound reach the speaker
     static constexpr std::string_view kMusic = "music";                  // 1 plays the room's music
@@ -35,15 +38,13 @@ class PreferenceKeys {
     static constexpr std::string_view kReducedMotion = "reducedMotion";  // 1 keeps the room and finish still
     static constexpr std::string_view kTurnAssist = "turnAssist";        // 1 eases the ring onto a slot
     static constexpr std::string_view kGraphics = "graphics";            // 1 detailed, 0 simple drawing
-    // text: the digests of the progress files merged in, comma-separated, so none adds its counts twice.
-    static constexpr std::string_view kImportedProgress = "importedProgress";
     // int: the interface colour preset chosen last, and 1 once one was chosen (the scene navigation
     // re-applies it at its start only then).
     static constexpr std::string_view kGuiColor = "GuiColor";
     static constexpr std::string_view kSave = "Save";
 
     // The categories whose toy lists remember their scroll position, by piece count.
-    static constexpr std::array<int, 3> kScrollCategories = {3, 5, 7};
+    static constexpr std::array<int, 5> kScrollCategories = {3, 5, 7, 10, 13};
     // float: the toy list's normalised scroll position (1 top, 0 bottom), e.g. "Toys3_scrollpos".
     static std::string scrollPosKey(int pieceCount);
     // int: 1 once a scroll position is stored for the category, e.g. "Toys3_scrollmentes".
@@ -58,25 +59,30 @@ class PreferenceKeys {
     static constexpr std::string_view kFinishesSuffix = "finishes";
     static constexpr std::string_view kFaultsSuffix = "faults";
     static constexpr std::string_view kRecentSuffix = "recent";
+    static constexpr std::string_view kCountsSuffix = "counts";
     // text: "kirakva" once the toy was completed, "nincskirakva" after a restart ("assembled").
     static std::string kirakvaKey(std::string_view saveName);
     // float: the best finishing time in seconds; 0 means none.
     static std::string bestTimeKey(std::string_view saveName);
     // text: the best grade so far ("osztalyzat": grade).
     static std::string osztalyzatKey(std::string_view saveName);
-    // int: boards of the toy that took their first send.
+    // int: boards of the toy that took their first send, on every device (the sum of the parts in
+    // countsKey).
     static std::string attemptsKey(std::string_view saveName);
-    // int: finished attempts.
+    // int: finished attempts, on every device.
     static std::string finishesKey(std::string_view saveName);
-    // int: wrong sends.
+    // int: wrong sends, on every device.
     static std::string faultsKey(std::string_view saveName);
-    // text: the last finishing times in seconds, oldest first, comma-separated ("12.5,9.75").
+    // text: the last finishing times in seconds, oldest first, comma-separated, each with the device
+    // and attempt that made it ("12.5@3f09a1c27d5e4b68#4,9.75@3f09a1c27d5e4b68#6").
     static std::string recentKey(std::string_view saveName);
+    // text: the three counts of each device, "DEVICE:ATTEMPTS:FINISHES:FAULTS", comma-separated.
+    static std::string countsKey(std::string_view saveName);
 
     // --- progress ---------------------------------------------------------------------------------
     // What a progress file carries from one device to another: the per-toy results and statistics,
-    // the scroll positions, the language and the looks. The digest, the last toy and the frame
-    // counter belong to this device alone.
+    // the scroll positions, the language and the looks. The digests, the device id, the last toy and
+    // the frame counter belong to this device alone.
     enum class Kind { Int, Float, Text };
     // The kind of a progress key's value; nothing for a key that is not progress.
     static std::optional<Kind> progressKind(std::string_view key);

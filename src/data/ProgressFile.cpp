@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "data/CatalogueCategory.h"
 #include "data/DataManager.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/encoding/Sha256.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 #include "platform/storage/Preferences.h"
 
 namespace {
@@ -22,14 +24,36 @@ using Kind = PreferenceKeys::Kind;
 bool holdsKind(const Json& value, Kind kind) {
     switch (kind) {
         case Kind::Int:
-            return value.is_number_integer() && value >= std::numeric_limits<std::int32_t>::min() &&
-                   value <= std::numeric_limits<std::int32_t>::max();
+            // Compared as the parser holds them: comparing a JSON unsigned number with an int casts it
+            // to a signed one first, and 18446744073709551615 would pass as -1.
+            if (value.is_number_unsigned()) {
+                return value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max();
+            }
+            return value.is_number_integer() &&
+                   value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                   value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
         case Kind::Float:
             return value.is_number() && std::isfinite(static_cast<float>(value.get<double>()));
         case Kind::Text:
             return value.is_string();
     }
     return false;
+}
+
+bool isCountSuffix(std::string_view suffix) {
+    return suffix == PreferenceKeys::kAttemptsSuffix || suffix == PreferenceKeys::kFinishesSuffix ||
+           suffix == PreferenceKeys::kFaultsSuffix;
+}
+
+// A toy's statistics, which merge by device rather than key by key.
+bool isStatisticSuffix(std::string_view suffix) {
+    return isCountSuffix(suffix) || suffix == PreferenceKeys::kCountsSuffix ||
+           suffix == PreferenceKeys::kRecentSuffix;
+}
+
+std::string_view suffixOf(std::string_view key) {
+    const auto perToy = PreferenceKeys::splitPerToyKey(key);
+    return perToy ? perToy->second : std::string_view();
 }
 
 std::string checkedPrefs(const Json& prefs) {
@@ -43,6 +67,14 @@ std::string checkedPrefs(const Json& prefs) {
         }
         if (!holdsKind(value, *kind)) {
             return "the value of \"" + key + "\" is not of its kind";
+        }
+        const std::string_view suffix = suffixOf(key);
+        if (isCountSuffix(suffix) && value.get<std::int64_t>() < 0) {
+            return "the count \"" + key + "\" is below zero";
+        }
+        if (suffix == PreferenceKeys::kCountsSuffix &&
+            !ToyStatistics::parseCounts(value.get<std::string>())) {
+            return "\"" + key + "\" does not hold counts by device, each from 0 to 2147483647";
         }
     }
     return {};
@@ -70,33 +102,36 @@ std::string checkedCatalogue(const Json& catalogue) {
     return {};
 }
 
-// A toy's counts and recent times add up, once per file; true when the key is one of them.
-bool mergeStatistic(engine::Preferences& prefs, const std::string& key, std::string_view suffix,
-                    const Json& value, bool firstTime) {
-    if (suffix == PreferenceKeys::kAttemptsSuffix || suffix == PreferenceKeys::kFinishesSuffix ||
-        suffix == PreferenceKeys::kFaultsSuffix) {
-        if (firstTime) {
-            const std::int64_t sum = std::int64_t{prefs.getInt(key)} + value.get<std::int64_t>();
-            prefs.setInt(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                                  sum, 0, std::numeric_limits<std::int32_t>::max())));
-        }
-        return true;
+// A toy's counts and recent finishes from the file: by device, each device's larger count, each
+// finish once. Counts the file gives without devices are those of the device named `theirDevice`.
+void mergeStatistics(engine::Preferences& prefs, const std::string& saveName, const Json& file,
+                     const std::string& ourDevice, const std::string& theirDevice) {
+    using Counts = ToyStatistics::Counts;
+    const auto count = [&](const std::string& key) { return file.value(key, Json(0)).get<std::int32_t>(); };
+    ToyStatistics::DeviceCounts theirs;
+    if (const auto parts = file.find(PreferenceKeys::countsKey(saveName)); parts != file.end()) {
+        theirs = *ToyStatistics::parseCounts(parts->get<std::string>());
+    } else if (const Counts total{count(PreferenceKeys::attemptsKey(saveName)),
+                                  count(PreferenceKeys::finishesKey(saveName)),
+                                  count(PreferenceKeys::faultsKey(saveName))};
+               total != Counts()) {
+        theirs[theirDevice] = total;
     }
-    if (suffix != PreferenceKeys::kRecentSuffix) {
-        return false;
+    ToyStatistics::DeviceCounts ours = ToyStatistics::deviceCounts(prefs, saveName, ourDevice);
+    for (const auto& [device, part] : theirs) {
+        Counts& kept = ours[device];
+        kept = {std::max(kept.attempts, part.attempts), std::max(kept.finishes, part.finishes),
+                std::max(kept.faults, part.faults)};
     }
-    if (firstTime) {
-        // The file's times first: those of this device are taken to be the later ones.
-        std::vector<float> times = ToyStatistics::parseRecent(value.get<std::string>());
-        const std::vector<float> own = ToyStatistics::parseRecent(prefs.getString(key));
-        times.insert(times.end(), own.begin(), own.end());
-        if (times.size() > ToyStatistics::kRecentTimes) {
-            times.erase(times.begin(),
-                        times.end() - static_cast<std::ptrdiff_t>(ToyStatistics::kRecentTimes));
-        }
-        prefs.setString(key, ToyStatistics::recentText(times));
+    ToyStatistics::storeCounts(prefs, saveName, ours);
+
+    const std::string recentKey = PreferenceKeys::recentKey(saveName);
+    if (const auto recent = file.find(recentKey); recent != file.end()) {
+        // The file's finishes first: those of this device are taken to be the later ones.
+        prefs.setString(recentKey, ToyStatistics::finishesText(ToyStatistics::mergedFinishes(
+                                       ToyStatistics::parseFinishes(recent->get<std::string>()), theirDevice,
+                                       ToyStatistics::parseFinishes(prefs.getString(recentKey)), ourDevice)));
     }
-    return true;
 }
 
 // A toy's grade, best time and assembled mark: the better one stays; true when the key is one of them.
@@ -144,12 +179,52 @@ void mergeChoice(engine::Preferences& prefs, const std::string& key, const Json&
     }
 }
 
-void mergeValue(engine::Preferences& prefs, const std::string& key, const Json& value, bool firstTime) {
-    const auto perToy = PreferenceKeys::splitPerToyKey(key);
-    const std::string_view suffix = perToy ? perToy->second : std::string_view();
-    if (!mergeStatistic(prefs, key, suffix, value, firstTime) && !mergeResult(prefs, key, suffix, value)) {
-        mergeChoice(prefs, key, value);
+// The save names that the store, or a file's "prefs", holds statistics of.
+std::set<std::string> toysWithStatistics(const Json& prefs) {
+    std::set<std::string> toys;
+    for (const auto& [key, value] : prefs.items()) {
+        if (const auto perToy = PreferenceKeys::splitPerToyKey(key);
+            perToy && isStatisticSuffix(perToy->second)) {
+            toys.emplace(perToy->first);
+        }
     }
+    return toys;
+}
+
+// Before its counts leave this device they are stored under its id (totals from before counts were
+// kept per device become its part, untold recent finishes its own), and the id with them: a file
+// naming a device this store does not know as itself would count the same attempts twice on return.
+bool settleStatistics(engine::Preferences& prefs) {
+    const std::string device = ToyStatistics::thisDevice(prefs);
+    Json all;
+    prefs.toJson(all);
+    for (const std::string& toy : toysWithStatistics(all)) {
+        ToyStatistics::storeCounts(prefs, toy, ToyStatistics::deviceCounts(prefs, toy, device));
+        const std::string recentKey = PreferenceKeys::recentKey(toy);
+        if (prefs.hasKey(recentKey)) {
+            prefs.setString(
+                recentKey,
+                ToyStatistics::finishesText(ToyStatistics::mergedFinishes(
+                    {}, device, ToyStatistics::parseFinishes(prefs.getString(recentKey)), device)));
+        }
+    }
+    return prefs.flush();
+}
+
+// Whether `file` is one of the data folder's own files (or a copy set aside, or a temporary file of
+// one), which an export must never replace.
+bool isDataFile(engine::Engine& engine, const std::filesystem::path& file) {
+    std::error_code folderError;
+    std::error_code targetError;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(engine.files().persistentDataDir(), folderError);
+    const std::filesystem::path target = std::filesystem::weakly_canonical(file, targetError);
+    if (folderError || targetError || target.parent_path() != folder) {
+        return false;
+    }
+    const std::string name = target.filename().string();
+    return name.starts_with(engine.prefs().filePath().filename().string()) ||
+           name.starts_with(DataManager::kSaveFile);
 }
 
 }  // namespace
@@ -174,12 +249,25 @@ Json ProgressFile::content(engine::Engine& engine, const DataManager& manager) {
 
 bool ProgressFile::exportTo(engine::Engine& engine, DataManager& manager, const std::filesystem::path& file,
                             std::string& message) {
+    if (isDataFile(engine, file)) {
+        message = "refused to write the progress to " + file.string() +
+                  ": it is one of the game's own files in its data folder";
+        return false;
+    }
+    if (!settleStatistics(engine.prefs())) {
+        message = "cannot write the progress file " + file.string() +
+                  ": this device's counts cannot be stored first";
+        return false;
+    }
     manager.Load();
     const Json body = content(engine, manager);
     const Json document = {{"format", kFormat},
                            {"version", kVersion},
                            {"sha256", engine::sha256Hex(body.dump())},
                            {"content", body}};
+    // An export killed while it wrote left its temporary file beside the target.
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    engine.files().removeStaleTemporaries(folder, file.filename().string());
     if (!engine.files().writeAtomically(file, document.dump(2) + "\n")) {
         message = "cannot write the progress file " + file.string();
         return false;
@@ -189,6 +277,14 @@ bool ProgressFile::exportTo(engine::Engine& engine, DataManager& manager, const 
 }
 
 Json ProgressFile::checkedContent(const std::string& text, std::string& error) {
+    if (text.size() > kMaxBytes) {
+        error = "it is larger than " + std::to_string(kMaxBytes) + " bytes";
+        return nullptr;
+    }
+    if (engine::jsonTooDeepAt(text) != std::string_view::npos) {
+        error = "its lists and objects nest deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
+        return nullptr;
+    }
     Json document;
     try {
         document = Json::parse(text);
@@ -200,8 +296,14 @@ Json ProgressFile::checkedContent(const std::string& text, std::string& error) {
         error = "it is not a toyring progress file";
         return nullptr;
     }
-    if (document.value("version", Json()) != kVersion) {
-        error = "it is a progress file of another version";
+    const Json version = document.value("version", Json());
+    if (!version.is_number_integer() || version < 1) {
+        error = "its version is not a whole number from 1";
+        return nullptr;
+    }
+    if (version > kVersion) {
+        error = "it is a progress file of version " + version.dump() + ", newer than this game's " +
+                std::to_string(kVersion) + "; a newer game reads it";
         return nullptr;
     }
     const auto body = document.find("content");
@@ -224,17 +326,19 @@ Json ProgressFile::checkedContent(const std::string& text, std::string& error) {
     return error.empty() ? *body : Json(nullptr);
 }
 
-void ProgressFile::merge(engine::Engine& engine, DataManager& manager, const Json& body,
+bool ProgressFile::merge(engine::Engine& engine, DataManager& manager, const Json& body,
                          const std::string& digest) {
     engine::Preferences& prefs = engine.prefs();
-    std::string imported = prefs.getString(PreferenceKeys::kImportedProgress);
-    const bool firstTime = ("," + imported + ",").find("," + digest + ",") == std::string::npos;
-    for (const auto& [key, value] : body["prefs"].items()) {
-        mergeValue(prefs, key, value, firstTime);
+    const Json& filePrefs = body["prefs"];
+    for (const auto& [key, value] : filePrefs.items()) {
+        if (!isStatisticSuffix(suffixOf(key)) && !mergeResult(prefs, key, suffixOf(key), value)) {
+            mergeChoice(prefs, key, value);
+        }
     }
-    if (firstTime) {
-        prefs.setString(PreferenceKeys::kImportedProgress,
-                        imported.empty() ? digest : imported + "," + digest);
+    const std::string ourDevice = ToyStatistics::thisDevice(prefs);
+    const std::string theirDevice = "file-" + digest.substr(0, 16);
+    for (const std::string& toy : toysWithStatistics(filePrefs)) {
+        mergeStatistics(prefs, toy, filePrefs, ourDevice, theirDevice);
     }
 
     // As a start merges the default catalogue: by position, each category gains the toys it lacks.
@@ -249,12 +353,18 @@ void ProgressFile::merge(engine::Engine& engine, DataManager& manager, const Jso
             (live.*category.Texture_name).push_back(catalogue[prefix + "Texture_name"][i]);
         }
     }
-    manager.Save();
+    return manager.Save();
 }
 
 ProgressFile::Imported ProgressFile::importFrom(engine::Engine& engine, DataManager& manager,
                                                 const std::filesystem::path& file, std::string& message) {
-    return importText(engine, manager, engine.files().readText(file), file.string(), message);
+    using Found = engine::Files::PlayerFile::Found;
+    const engine::Files::PlayerFile read = engine.files().readPlayerFile(file, kMaxBytes);
+    if (read.found != Found::Text) {
+        message = "refused the progress file " + file.string() + ": " + read.reason + "; nothing changed";
+        return Imported::Refused;
+    }
+    return importText(engine, manager, read.text, file.string(), message);
 }
 
 ProgressFile::Imported ProgressFile::importText(engine::Engine& engine, DataManager& manager,
@@ -271,7 +381,10 @@ ProgressFile::Imported ProgressFile::importText(engine::Engine& engine, DataMana
         return Imported::Refused;
     }
     manager.Load();
-    merge(engine, manager, body, engine::sha256Hex(body.dump()));
+    if (!merge(engine, manager, body, engine::sha256Hex(body.dump()))) {
+        message = "merged " + source + " into the running game, but the save file could not be written";
+        return Imported::Unstored;
+    }
     if (!engine.prefs().flush()) {
         message = "imported " + source + ", but the preferences could not be written";
         return Imported::Unstored;

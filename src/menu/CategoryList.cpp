@@ -57,7 +57,9 @@ void CategoryList::show() {
 }
 
 void CategoryList::addButton(std::size_t position, const std::string& name) {
-    const bool hasToyList = position < std::size(ToyLists::kLists);
+    // A category opens its list once the saved catalogue holds toys for it.
+    const bool hasToyList = position < std::size(ToyLists::kLists) && m_.datamanager &&
+                            ToyLists::hasToys(ToyLists::kLists[position], *m_.datamanager->data);
 
     // 1. The template is filled and then copied, so the copy carries what it shows.
     engine::Button& templateButton = *m_.categoryButton;
@@ -81,7 +83,7 @@ void CategoryList::addButton(std::size_t position, const std::string& name) {
     // 2. The category's button goes into the list.
     engine::Button* copy = m_.copyIntoList(templateButton);
 
-    // 3. Only the first three categories have a toy list.
+    // 3. A category without toys opens nothing.
     if (!hasToyList) {
         return;
     }

@@ -12,7 +12,7 @@ class Preferences;
 }  // namespace engine
 
 // The toy menu's category list and its way in and out: one button per category of the catalogue,
-// the first three opening their toy lists, the review button after them, and the back button that
+// each with toys opening its toy list, the review button after them, and the back button that
 // closes the menu, on the menu's authored fields.
 class CategoryList {
   public:

@@ -68,6 +68,8 @@ const engine::FieldTable& KnotMenuControl::fields() {
             .op("Toys3Load", &KnotMenuControl::Toys3Load)
             .op("Toys5Load", &KnotMenuControl::Toys5Load)
             .op("Toys7Load", &KnotMenuControl::Toys7Load)
+            .op("Toys10Load", &KnotMenuControl::Toys10Load)
+            .op("Toys13Load", &KnotMenuControl::Toys13Load)
             .op("ShowActualButton", &KnotMenuControl::ShowActualButton)
             .op("SetScrollPos", &KnotMenuControl::SetScrollPos)
             .op("SimpleLoadJatek", &KnotMenuControl::SimpleLoadJatek)
@@ -144,6 +146,14 @@ void KnotMenuControl::Toys5Load() {
 
 void KnotMenuControl::Toys7Load() {
     ToyLists(*this).show(ToyLists::kLists[2]);
+}
+
+void KnotMenuControl::Toys10Load() {
+    ToyLists(*this).show(ToyLists::kLists[3]);
+}
+
+void KnotMenuControl::Toys13Load() {
+    ToyLists(*this).show(ToyLists::kLists[4]);
 }
 
 void KnotMenuControl::ShowActualButton() {

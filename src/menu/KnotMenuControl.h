@@ -55,6 +55,8 @@ class KnotMenuControl : public ToyMenu {
     void Toys3Load();
     void Toys5Load();
     void Toys7Load();
+    void Toys10Load();
+    void Toys13Load();
     void ShowActualButton();        // marks the loaded toy's button green
     void SetScrollPos(float spos);  // the list's position again 0.05 s later, once the list has settled
 

@@ -10,12 +10,14 @@
 #include "flow/PuzzleControl.h"
 #include "menu/DefaultButtonScript.h"
 #include "menu/KnotMenuControl.h"
+#include "menu/ToyLists.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/storage/Preferences.h"
 #include "platform/timeline/TimelinePlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Label3D.h"
 
 void MenuStartUp::awake() {
     // Runs before any start step, so the controller's own start already knows whether to keep the
@@ -83,6 +85,10 @@ void MenuStartUp::start() {
     // 12. On a first start this also clears what steps 9 and 10 stored; the toy and the language stay
     //     in use for this run.
     m_.Initalization(m_._directory);
+    //     The toy was named in the room before its saved name was loaded.
+    if (m_.knotname) {
+        ToyLists(m_).showToyName(*m_.knotname, m_.oldname);
+    }
 
     // 13. The category list is what the menu shows first.
     m_.CategoryListLoad();

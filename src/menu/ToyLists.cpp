@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/CatalogueCategory.h"
 #include "data/DataManager.h"
 #include "data/PreferenceKeys.h"
 #include "menu/DefaultButtonScript.h"
@@ -50,12 +51,16 @@ void forEachActive(engine::Object& object, const std::function<void(engine::Obje
 
 }  // namespace
 
-// The category buttons at positions 0, 1 and 2 open these lists, in this order.
+// The category buttons open these lists by their position, in this order.
 const ToyLists::List ToyLists::kLists[] = {
-    {PreferenceKeys::kScrollCategories[0], kLive[0]},
-    {PreferenceKeys::kScrollCategories[1], kLive[1]},
-    {PreferenceKeys::kScrollCategories[2], kLive[2]},
+    {PreferenceKeys::kScrollCategories[0], kLive[0]}, {PreferenceKeys::kScrollCategories[1], kLive[1]},
+    {PreferenceKeys::kScrollCategories[2], kLive[2]}, {PreferenceKeys::kScrollCategories[3], kLive[3]},
+    {PreferenceKeys::kScrollCategories[4], kLive[4]},
 };
+
+bool ToyLists::hasToys(const List& list, const PlayerData& record) {
+    return !(record.*list.lists.Prefab_name).empty();
+}
 
 void ToyLists::show(const List& list) {
     // 1. The list comes in.
@@ -91,9 +96,12 @@ void ToyLists::show(const List& list) {
                                     list.lists.prefix + "-piece toys differ in length; showing the first " +
                                     std::to_string(count));
         }
+        const FishingKnots* defaults = m_.datamanager->fishing_defaultList.get();
         for (m_._index = 0; static_cast<std::size_t>(m_._index) < count; ++m_._index) {
             const auto i = static_cast<std::size_t>(m_._index);
-            addButton(list, state, models[i], shown[i], pictures[i]);
+            const std::string* defaultName =
+                defaults ? defaults->nameOf(list.pieceCount, i, models[i]) : nullptr;
+            addButton(list, state, models[i], shown[i], defaultName, pictures[i]);
         }
     }
 
@@ -123,7 +131,8 @@ void ToyLists::show(const List& list) {
 }
 
 void ToyLists::addButton(const List& list, const std::shared_ptr<const State>& state,
-                         const std::string& model, const std::string& shown, const std::string& picturePath) {
+                         const std::string& model, const std::string& shown, const std::string* defaultName,
+                         const std::string& picturePath) {
     engine::Button& templateButton = *m_.defaultButton;
     auto* script = templateButton.getComponent<DefaultButtonScript>();
 
@@ -134,7 +143,7 @@ void ToyLists::addButton(const List& list, const std::shared_ptr<const State>& s
             image->sprite = picture(picturePath);
         }
         if (engine::Label* label = script->name_text.get()) {
-            showName(*label, model, shown);
+            showName(*label, model, shown, defaultName);
             label->gradientPreset = m_.gradFishing;
         }
         script->prefabname = model;
@@ -219,9 +228,28 @@ void ToyLists::settleScroll(float position) {
     });
 }
 
-void ToyLists::showName(engine::TextLabel& label, const std::string& model, const std::string& shown) {
+void ToyLists::showToyName(engine::TextLabel& label, const std::string& model) {
+    const DataManager* manager = m_.datamanager.get();
+    const FishingKnots* defaults = manager ? manager->fishing_defaultList.get() : nullptr;
+    if (manager && defaults) {
+        for (const auto& category : catalogueCategories<PlayerData>()) {
+            const std::vector<std::string>& models = manager->data.get()->*category.Prefab_name;
+            const std::vector<std::string>& names = manager->data.get()->*category.Name;
+            const auto at =
+                static_cast<std::size_t>(std::find(models.begin(), models.end(), model) - models.begin());
+            if (at < names.size()) {
+                showName(label, model, names[at], defaults->nameOf(category.pieces, at, model));
+                return;
+            }
+        }
+    }
+    showName(label, model, model, &model);
+}
+
+void ToyLists::showName(engine::TextLabel& label, const std::string& model, const std::string& shown,
+                        const std::string* defaultName) {
     const std::string key = KnotMenuControl::kToyNameKey + model;
-    if (m_.engine().service<engine::Localization>().has(key)) {
+    if (defaultName && *defaultName == shown && m_.engine().service<engine::Localization>().has(key)) {
         label.key = key;
     } else {
         label.setText(shown);

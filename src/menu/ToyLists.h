@@ -20,13 +20,15 @@ class KnotMenuControl;
 class ToyLists {
   public:
     // A toy list: the live record's lists of one category and the piece count that names its scroll
-    // keys ("Toys3_scrollpos"). The three lists the menu offers differ in nothing else.
+    // keys ("Toys3_scrollpos"). The lists the menu offers differ in nothing else.
     struct List {
         int pieceCount;
         CatalogueCategory<PlayerData> lists;
     };
-    // The toy lists of the first three categories, by the position of their category button.
-    static const List kLists[3];
+    // The toy lists of the five categories, by the position of their category button.
+    static const List kLists[5];
+    // A category without toys in the live record opens no list: the menu shows it as coming soon.
+    static bool hasToys(const List& list, const PlayerData& record);
 
     explicit ToyLists(KnotMenuControl& menu) : m_(menu) {}
 
@@ -35,9 +37,14 @@ class ToyLists {
     // The medals of the list shown as they stand now, in place, so that the list keeps its position.
     void refreshMedals();
     void settleScroll(float position);  // the list's position again once it has settled (SetScrollPos)
-    // Binds the label to the toy's name in the language tables; a toy the tables do not know (from an
-    // older save) shows `shown`, its name in the catalogue.
-    void showName(engine::TextLabel& label, const std::string& model, const std::string& shown);
+    // Binds the label to the toy's name in the language tables while the saved name `shown` is the
+    // default catalogue's name of the toy (`defaultName`, null when it has none); a toy renamed in the
+    // save, or one the tables do not know, shows its saved name.
+    void showName(engine::TextLabel& label, const std::string& model, const std::string& shown,
+                  const std::string* defaultName);
+    // The same for a toy named by its model alone: its saved name is looked up in the live record; a
+    // toy the record does not hold (yet) shows as a shipped one.
+    void showToyName(engine::TextLabel& label, const std::string& model);
 
   private:
     // What the buttons of one toy list share: the scroll flag as it was read when the list was built.
@@ -46,7 +53,7 @@ class ToyLists {
     };
 
     void addButton(const List& list, const std::shared_ptr<const State>& state, const std::string& model,
-                   const std::string& shown, const std::string& picture);
+                   const std::string& shown, const std::string* defaultName, const std::string& picture);
     // The action of a toy button: remember where the list stands, then load the toy.
     void choose(const List& list, const State& state, const std::string& name);
     // The whole picture of a toy, or null (logged) when the name is refused or the picture is missing.

@@ -76,7 +76,7 @@ void ToyLoader::nameInRoom(const std::string& name) {
     // The name standing in the room follows the toy in it; the model name stands in for a toy the
     // language tables do not know.
     if (m_.knotname) {
-        ToyLists(m_).showName(*m_.knotname, name, name);
+        ToyLists(m_).showToyName(*m_.knotname, name);
     }
 }
 

@@ -308,9 +308,9 @@ TEST_F(RoomTextTest, TheClockAndTheToysNameReadByDayAndByNightInEveryView) {
     }
 }
 
-// The shipped room shows what a player reads in the player's language, and says which categories
-// open nothing yet.
-TEST_F(ButtonTextTest, TheRoomSpeaksThePlayersLanguageAndMarksTheCategoriesToCome) {
+// The shipped room shows what a player reads in the player's language, and every category has toys:
+// none is marked as coming soon.
+TEST_F(ButtonTextTest, TheRoomSpeaksThePlayersLanguageAndOpensEveryCategory) {
     ASSERT_EQ(engine::UiPointer::press(*game().findByPath("MenuOpenCanvas/KnotMenuOpenButton")), "");
     frames(60);
     ASSERT_EQ(engine::UiPointer::press(*game().findByPath("MenuCanvas/MenuPanel/LanguageButton")), "");
@@ -334,7 +334,7 @@ TEST_F(ButtonTextTest, TheRoomSpeaksThePlayersLanguageAndMarksTheCategoriesToCom
         }
     }
     const std::vector<std::pair<std::string, bool>> expected = {
-        {"3 darab", false}, {"5 darab", false}, {"7 darab", false}, {"10 darab", true}, {"13 darab", true}};
+        {"3 darab", false}, {"5 darab", false}, {"7 darab", false}, {"10 darab", false}, {"13 darab", false}};
     EXPECT_EQ(categories, expected);
 }
 

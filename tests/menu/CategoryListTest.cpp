@@ -63,7 +63,7 @@ TEST(CategoryList, EachCategoryShowsHowManyOfItsToysHaveAMedal) {
     room.menu().CategoryListLoad();
     const std::pair<const char*, const char*> shown[] = {
         {"Three pieces", "1/12"}, {"Five pieces", "1/2"},        {"Seven pieces", "0/1"},
-        {"Ten pieces", "hidden"}, {"Thirteen pieces", "hidden"},
+        {"Ten pieces", "0/1"},    {"Thirteen pieces", "hidden"},
     };
     for (const auto& [category, progress] : shown) {
         EXPECT_EQ(progressOf(room, category), progress) << category;
@@ -77,14 +77,15 @@ TEST(CategoryList, EachCategoryShowsHowManyOfItsToysHaveAMedal) {
     EXPECT_EQ(progressOf(room, "Three pieces"), "2/12");
 }
 
-TEST(CategoryList, TheFirstThreeCategoriesOpenTheirToyListsAndTheOthersNothing) {
+TEST(CategoryList, EachCategoryWithToysOpensItsListAndAnEmptyOneNothing) {
+    // The fixture's catalogue has no thirteen-piece toys: that category stays locked as coming soon.
     const std::pair<std::size_t, std::vector<std::string>> cases[] = {
         {0,
          {"elephant", "giraffe", "zebra", "toy04", "toy05", "toy06", "toy07", "toy08", "toy09", "toy10",
           "toy11", "toy12"}},
         {1, {"lion", "tiger"}},
         {2, {"owl"}},
-        {3, kCategoryList},
+        {3, {"bear"}},
         {4, kCategoryList},
     };
     for (const auto& [position, expected] : cases) {
@@ -98,6 +99,26 @@ TEST(CategoryList, TheFirstThreeCategoriesOpenTheirToyListsAndTheOthersNothing) 
         EXPECT_EQ(room.listNames(), expected);
         EXPECT_TRUE(room.errors().empty());
     }
+}
+
+TEST(CategoryList, ACategoryThatGainsToysOpensOnceTheSaveHoldsThem) {
+    // An older save without thirteen-piece toys: the merge of the default catalogue brings the new one.
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    room.press(room.listButton("Thirteen pieces"));
+    room.step();
+    EXPECT_EQ(room.listNames(), kCategoryList);
+    room.assets().write("catalogue/FishingKnots.json",
+                        R"({"category": ["Three pieces", "Five pieces", "Seven pieces", "Ten pieces", )"
+                        R"("Thirteen pieces"], "ThreeName": ["Elephant"], "ThreePrefab_name": ["elephant"], )"
+                        R"("ThreeTexture_name": ["wide"], "ThirteenName": ["Dragon"], )"
+                        R"("ThirteenPrefab_name": ["dragon"], "ThirteenTexture_name": ["tall"]})");
+    room.restart();
+    room.openMenu();
+    room.press(room.listButton("Thirteen pieces"));
+    room.step();
+    EXPECT_EQ(room.listNames(), std::vector<std::string>{"dragon"});
 }
 
 TEST(CategoryList, IsShownFromTheTopAndReplacesWhateverTheListHeld) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Label3D.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Sprite.h"
 
@@ -53,6 +54,33 @@ TEST(ToyList, ShowsEachToyWithItsNamePictureAndMarksTheLoadedOne) {
 
         EXPECT_EQ(button.hatter->color, names[i] == "elephant" ? kGreen : kWhite);
     }
+}
+
+// A name the player's save holds in place of the shipped one is the one shown; the shipped names
+// show in the player's language.
+TEST(ToyList, ASavedNameShowsAndTheShippedNamesShowTranslated) {
+    MenuRoom room;
+    room.open();
+    room.menu().languageSetup("hu");
+    DataManager& manager = *room.menu().datamanager;
+    manager.data->ThreeName[1] = "Zsiráf Géza";
+    manager.Save();
+    room.menu().Toys3Load();
+    room.step();
+    EXPECT_EQ(room.listScript("elephant").name_text->text(), "Elefánt");
+    EXPECT_EQ(room.listScript("giraffe").name_text->text(), "Zsiráf Géza");
+    // The same save in another language keeps the saved name.
+    room.menu().languageSetup("de");
+    room.step();
+    EXPECT_EQ(room.listScript("elephant").name_text->text(), "Elefant");
+    EXPECT_EQ(room.listScript("giraffe").name_text->text(), "Zsiráf Géza");
+    // So does the name standing in the room, also from the next start on.
+    EXPECT_EQ(room.menu().knotname->text(), "Elefant");
+    room.menu().LoadCsomo("giraffe");
+    room.step(2);
+    EXPECT_EQ(room.menu().knotname->text(), "Zsiráf Géza");
+    room.restart();
+    EXPECT_EQ(room.menu().knotname->text(), "Zsiráf Géza");
 }
 
 TEST(ToyList, TheMedalFollowsTheExactGradeText) {
@@ -226,6 +254,27 @@ TEST(ScrollMemory, AChoiceStoresThePositionWhichTheNextOpeningShowsAtOnceAndAgai
     EXPECT_EQ(position(room), 1.0f);
     room.stepFor(0.1f);
     EXPECT_EQ(position(room), 1.0f);
+}
+
+TEST(ScrollMemory, TheTenAndThirteenPieceListsKeepTheirOwnKeys) {
+    // Thirteen: the fixture has no toys there, so its list is empty and remembers nothing to choose.
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    room.menu().Toys10Load();
+    EXPECT_EQ(room.listNames(), std::vector<std::string>{"bear"});
+    scrollTo(room, 0.625f);
+    room.press(room.listButton("bear"));
+    EXPECT_EQ(room.engine().prefs().getFloat("Toys10_scrollpos"), 0.625f);
+    EXPECT_EQ(room.engine().prefs().getInt("Toys10_scrollmentes"), 1);
+    EXPECT_FALSE(room.engine().prefs().hasKey("Toys7_scrollpos"));
+    room.menu().Toys13Load();
+    room.step();
+    EXPECT_TRUE(room.listNames().empty());
+    EXPECT_EQ(position(room), 1.0f);
+    room.restart();
+    room.menu().Toys10Load();
+    EXPECT_EQ(position(room), 0.625f);
 }
 
 TEST(ScrollMemory, SurvivesARestartOfTheApp) {
