@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the menu's pictures: the toy pictures of the list, the category pictures, the medals and
-the mark of a toy assembled without a medal.
+"""Draws the menu's pictures: the category pictures, the medals and the mark of a toy assembled
+without a medal.
 
 Every picture is drawn here from simple shapes with soft edges, so the files can be made again at any
 time and the output is the same bytes on every run. Only the standard library is used:
 
     tools/make_menu_pictures.py [ASSETS_DIR]
 
-ASSETS_DIR (default: the repository's assets/) gets JatekKepek/ and sprites/menu/.
+ASSETS_DIR (default: the repository's assets/) gets sprites/menu/. The toys' own pictures in JatekKepek/
+are rendered from the toys by tools/render_pictures.py.
 """
 import argparse
 import math
@@ -23,19 +24,6 @@ def coverage(distance):
 
 def circle(px, py, cx, cy, r):
     return math.hypot(px - cx, py - cy) - r
-
-
-def ellipse(px, py, cx, cy, rx, ry):
-    # Not an exact distance, but close enough near the edge for a soft one-pixel rim.
-    k = math.hypot((px - cx) / rx, (py - cy) / ry)
-    return (k - 1.0) * min(rx, ry)
-
-
-def box(px, py, cx, cy, hw, hh, radius=0.0):
-    dx = abs(px - cx) - hw + radius
-    dy = abs(py - cy) - hh + radius
-    outside = math.hypot(max(dx, 0.0), max(dy, 0.0))
-    return outside + min(max(dx, dy), 0.0) - radius
 
 
 def layered(shapes):
@@ -57,31 +45,6 @@ def layered(shapes):
         return (round(r), round(g), round(b), round(a * 255.0))
 
     return pixel
-
-
-def elephant(size=256):
-    """The shipped toy: a grey elephant facing left, holding three balloons on strings."""
-    skin = (150, 160, 176, 255)
-    dark = (110, 118, 134, 255)
-    s = size / 256.0
-    shapes = [
-        # Balloon strings first, so the balloons and the trunk lie over them.
-        (lambda x, y: box(x, y, 150 * s, 66 * s, 1.2 * s, 40 * s), (90, 90, 90, 255)),
-        (lambda x, y: circle(x, y, 124 * s, 34 * s, 20 * s), (226, 64, 64, 255)),
-        (lambda x, y: circle(x, y, 156 * s, 24 * s, 20 * s), (250, 204, 60, 255)),
-        (lambda x, y: circle(x, y, 186 * s, 38 * s, 20 * s), (70, 130, 230, 255)),
-        (lambda x, y: ellipse(x, y, 150 * s, 150 * s, 72 * s, 50 * s), skin),
-        (lambda x, y: box(x, y, 104 * s, 204 * s, 13 * s, 26 * s, 6 * s), dark),
-        (lambda x, y: box(x, y, 136 * s, 206 * s, 13 * s, 26 * s, 6 * s), skin),
-        (lambda x, y: box(x, y, 172 * s, 204 * s, 13 * s, 26 * s, 6 * s), dark),
-        (lambda x, y: box(x, y, 200 * s, 206 * s, 13 * s, 26 * s, 6 * s), skin),
-        (lambda x, y: circle(x, y, 78 * s, 122 * s, 38 * s), skin),
-        (lambda x, y: ellipse(x, y, 100 * s, 118 * s, 22 * s, 32 * s), dark),
-        (lambda x, y: box(x, y, 46 * s, 162 * s, 9 * s, 34 * s, 8 * s), skin),
-        (lambda x, y: circle(x, y, 66 * s, 110 * s, 5 * s), (30, 30, 40, 255)),
-        (lambda x, y: box(x, y, 224 * s, 140 * s, 12 * s, 3 * s, 2 * s), dark),
-    ]
-    return layered(shapes)
 
 
 # The category pictures: the piece count as dots on a ring, in the category's colour.
@@ -168,13 +131,12 @@ def assembled(size=96):
 
 def main():
     parser = argparse.ArgumentParser(prog="tools/make_menu_pictures.py",
-                                     description="Draws the menu's category pictures and medals, and the "
-                                                 "elephant's drawn list picture.")
+                                     description="Draws the menu's category pictures, medals and assembled "
+                                                 "mark; the toys' pictures come from tools/render_pictures.py.")
     parser.add_argument("assets", nargs="?", metavar="ASSETS_DIR",
-                        help="gets JatekKepek/ and sprites/menu/ (default: the repository's assets/)")
+                        help="gets sprites/menu/ (default: the repository's assets/)")
     given = parser.parse_args().assets
     assets = Path(given) if given else Path(__file__).resolve().parent.parent / "assets"
-    write_png(assets / "JatekKepek" / "elephant.png", 256, 256, elephant())
     for pieces, colour in CATEGORIES:
         write_png(assets / "sprites" / "menu" / f"category_{pieces}.png", 128, 128, category(pieces, colour))
     for name, fill, rim in MEDALS:

@@ -4,11 +4,13 @@
 #include "data/DataComponents.h"
 #include "flow/FlowComponents.h"
 #include "menu/MenuComponents.h"
+#include "platform/EngineComponents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "scene/SceneComponents.h"
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
+    engine::registerEngineComponents(registry);
     registerBoardComponents(registry);
     registerFlowComponents(registry);
     registerDataComponents(registry);

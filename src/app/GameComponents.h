@@ -11,7 +11,7 @@ class Engine;
 struct EngineConfig;
 }  // namespace engine
 
-// Registers every component kind of the game with the scene loader.
+// Registers every component kind of the game with the scene loader: the engine's and the game's own.
 void registerGameComponents(engine::ComponentRegistry& registry);
 
 // The game's engine settings: its assets, and the player's data (the save, the preferences and the

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/EngineComponents.h"
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -42,6 +44,7 @@ void TestEngine::restart() {
     config.dataPath = data_.path();
     config.seed = seed_;
     engine_ = std::make_unique<engine::Engine>(config);
+    engine::registerEngineComponents(engine_->registry());
     engine_->log().setEcho(false);
 }
 

@@ -194,8 +194,9 @@ std::array<glm::vec4, 6> viewPlanes(const glm::mat4& viewProjection) {
     const glm::mat4 rows = glm::transpose(viewProjection);
     std::array<glm::vec4, 6> planes;
     for (int axis = 0; axis < 3; ++axis) {
-        planes[static_cast<std::size_t>(2 * axis)] = rows[3] + rows[axis];
-        planes[static_cast<std::size_t>(2 * axis + 1)] = rows[3] - rows[axis];
+        const auto plane = static_cast<std::size_t>(axis) * 2;
+        planes[plane] = rows[3] + rows[axis];
+        planes[plane + 1] = rows[3] - rows[axis];
     }
     return planes;
 }

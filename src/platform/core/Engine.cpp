@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/core/EngineComponents.h"
 #include "platform/core/ObjectCloner.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/storage/Files.h"
@@ -36,7 +35,6 @@ Engine::Engine(const EngineConfig& config)
     // Before anything is read or written there: what a killed run left half-written goes first.
     files_->removeStaleTemporaries(config.persistentDataPath);
     prefs_->open(config.persistentDataPath / "prefs.json");
-    registerEngineComponents(registry_);
 }
 
 Engine::~Engine() {

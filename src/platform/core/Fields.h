@@ -46,6 +46,8 @@ class SaveContext {
     virtual void writeObject(const Object* object, Json& out) const = 0;
     // A copy made in memory hands assets over as they are, also those made at run time that have no
     // path; true when `out` now stands for `asset`.
+    // Taken by value for the contexts that keep it; this one only ignores it.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual bool keep(std::shared_ptr<void> asset, Json& out) const {
         (void)asset;
         (void)out;
@@ -69,12 +71,15 @@ void setText(Json& j, const std::string& text);
 void setNull(Json& j);
 }  // namespace json_access
 
+// A type naming a template argument or a parameter's type cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ENGINE_SCALAR_CODEC(Type)                                        \
     template <>                                                          \
     struct FieldCodec<Type> {                                            \
         static void read(const Json& j, Type& v, LoadContext& c);        \
         static void write(const Type& v, Json& j, const SaveContext& c); \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 ENGINE_SCALAR_CODEC(int);
 ENGINE_SCALAR_CODEC(float);

@@ -82,8 +82,9 @@ std::string Object::path() const {
 
 void Object::attach(std::shared_ptr<Component> component) {
     component->object_ = this;
-    components_.push_back(component);
-    engine_.componentAttached(*component);
+    Component& attached = *component;
+    components_.push_back(std::move(component));
+    engine_.componentAttached(attached);
 }
 
 void Object::adoptChild(std::shared_ptr<Object> child) {

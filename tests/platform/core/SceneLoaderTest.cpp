@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/core/EngineComponents.h"
+#include "platform/EngineComponents.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/Recorder.h"

@@ -1,4 +1,4 @@
-#include "platform/core/EngineComponents.h"
+#include "platform/EngineComponents.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
