@@ -1,6 +1,7 @@
 // The game's side of the window benchmarks, one measure per run, printed on one line:
 //
-//   bench_game frame ASSETS W H N     the median milliseconds of a frame of the room with its toy
+//   bench_game frame ASSETS W H N     the median milliseconds of a frame of the room with its toy,
+//                                     with detailed graphics (frame-simple: with simple graphics)
 //   bench_game list ASSETS W H N      the first frame of the three-piece toy list, then the median frame
 //                                     while it stays open
 //   bench_game capture ASSETS W H N   the median milliseconds the room's screen capture adds to its
@@ -31,6 +32,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/render/GraphicsSettings.h"
 #include "scene/PicRenderTexture.h"
 #include "scene/ScreenCapture.h"
 
@@ -169,7 +171,7 @@ void captureRun(Game& game, int count) {
 
 int main(int argc, char** argv) {
     if (argc < 6) {
-        std::fprintf(stderr, "usage: bench_game frame|list|capture ASSETS W H N\n");
+        std::fprintf(stderr, "usage: bench_game frame|frame-simple|list|capture ASSETS W H N\n");
         return 2;
     }
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -182,7 +184,8 @@ int main(int argc, char** argv) {
         if (game.window->size() != size) {
             throw std::runtime_error("the window opened at another size");
         }
-        if (mode == "frame") {
+        if (mode == "frame" || mode == "frame-simple") {
+            game.engine->service<engine::GraphicsSettings>().overrideFor(mode == "frame");
             frameRun(game, count);
         } else if (mode == "list") {
             listRun(game, count);

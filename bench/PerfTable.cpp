@@ -165,14 +165,17 @@ class Bench {
         const std::string w = std::to_string(size[0]);
         const std::string h = std::to_string(size[1]);
         const std::string n = std::to_string(kFrames);
-        std::vector<double> game, flat, clear;
+        std::vector<double> detailed, simple, flat, clear;
         for (int i = 0; i < runs_; ++i) {
             flat.push_back(number(run({exe("bench_bare"), "flat", w, h, n}).out, 0));
             clear.push_back(number(run({exe("bench_bare"), "clear", w, h, n}).out, 0));
-            game.push_back(number(run({exe("bench_game"), "frame", kAssets, w, h, n}).out, 0));
+            detailed.push_back(number(run({exe("bench_game"), "frame", kAssets, w, h, n}).out, 0));
+            simple.push_back(number(run({exe("bench_game"), "frame-simple", kAssets, w, h, n}).out, 0));
         }
-        print(
-            {"steady frame, room with the toy, " + w + " × " + h, "ms", median(game), median(flat), "≤ 3×"});
+        print({"steady frame, room with the toy, detailed graphics, " + w + " × " + h, "ms", median(detailed),
+               median(flat), "≤ 4×"});
+        print({"steady frame, room with the toy, simple graphics, " + w + " × " + h, "ms", median(simple),
+               median(flat), "≤ 3×"});
         print({"  (for reference: a clear alone, " + w + " × " + h + ")", "ms", median(clear), median(flat),
                "—"});
     }

@@ -8,7 +8,7 @@ endif()
 
 set(TOYRING_WEB_HEADERS ${CMAKE_BINARY_DIR}/header-links)
 file(MAKE_DIRECTORY ${TOYRING_WEB_HEADERS})
-foreach(entry glm nlohmann stb utf8 utf8.h)
+foreach(entry glm nlohmann stb utf8 utf8.h tiny_gltf.h)
   if(NOT EXISTS /usr/include/${entry})
     message(FATAL_ERROR "/usr/include/${entry} is missing: scripts/setup installs the header-only libraries")
   endif()

@@ -13,6 +13,7 @@ import sys
 from pathlib import Path
 
 import descriptions
+import glb
 
 ASSETS = Path("assets")
 
@@ -49,8 +50,39 @@ def material_path(toy, name):
     return name if "/" in name else f"materials/{toy}/{name}.json"
 
 
-def renderer(toy, part):
-    return {"type": "Renderer", "mesh": part["mesh"], "material": material_path(toy, part["material"])}
+def bevelled(mesh):
+    """The rounded shape a mesh with a bevel stands for, made here and written into the toy's .glb."""
+    if mesh["shape"] == "box":
+        return glb.rounded_box(mesh.get("size", [1, 1, 1]), mesh["bevel"])
+    return glb.rounded_cylinder(mesh.get("radius", 0.5), mesh.get("height", 1), mesh["bevel"])
+
+
+def mesh_file(toy):
+    return f"meshes/{toy}.glb"
+
+
+def renderer(toy, part, mesh_name=None):
+    """A part's renderer. A bevelled shape is drawn from the toy's own .glb, by `mesh_name`; a part
+    whose mesh comes from a modelled file and names no material wears the file's colour."""
+    mesh = part["mesh"]
+    if "bevel" in mesh:
+        mesh = {"file": mesh_file(toy), "mesh": mesh_name}
+    out = {"type": "Renderer", "mesh": mesh}
+    if "material" in part:
+        out["material"] = material_path(toy, part["material"])
+    return out
+
+
+def bevelled_meshes(desc):
+    """Every bevelled shape of the toy by the name its renderers give it: the piece's name, or
+    PIECE.DETAIL for a detail."""
+    out = {}
+    for piece in desc["pieces"]:
+        for part, name in [(piece, piece["name"])] + [(d, f"{piece['name']}.{d['name']}")
+                                                       for d in piece.get("details", [])]:
+            if "bevel" in part["mesh"]:
+                out[name] = bevelled(part["mesh"])
+    return out
 
 
 def placed(name, part, extra=None):
@@ -66,14 +98,14 @@ def details(toy, piece):
     out = []
     for d in piece.get("details", []):
         obj = placed(d["name"], d)
-        obj["components"] = [renderer(toy, d)]
+        obj["components"] = [renderer(toy, d, f"{piece['name']}.{d['name']}")]
         out.append(obj)
     return out
 
 
 def model_piece(toy, piece):
     obj = placed(piece["name"], piece)
-    obj["components"] = [renderer(toy, piece), {"type": "TimelinePlayer", "playOnAwake": False}]
+    obj["components"] = [renderer(toy, piece, piece["name"]), {"type": "TimelinePlayer", "playOnAwake": False}]
     obj["children"] = details(toy, piece)
     return obj
 
@@ -81,7 +113,8 @@ def model_piece(toy, piece):
 def ring_piece(toy, piece):
     # Ring pieces stand upright at the ring centre until the scatter puts them on their slots.
     obj = {"name": "Ring" + piece["name"], "localPosition": [0, 0, 0]}
-    obj["components"] = [renderer(toy, piece), {"type": "SphereCollider", "radius": piece["collider"]}]
+    obj["components"] = [renderer(toy, piece, piece["name"]),
+                         {"type": "SphereCollider", "radius": piece["collider"]}]
     obj["children"] = details(toy, piece)
     return obj
 
@@ -176,6 +209,9 @@ def outputs(desc):
     files = {ASSETS / "Jatekok" / f"{name}.json": dump(build(desc)) + "\n"}
     for material, color in desc["materials"].items():
         files[ASSETS / "materials" / name / f"{material}.json"] = json.dumps({"colors": {"_BaseColor": color}}) + "\n"
+    meshes = bevelled_meshes(desc)
+    if meshes:
+        files[ASSETS / mesh_file(name)] = glb.write(meshes)
     return files
 
 

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameComponents.h"
+#include "app/PictureLikeness.h"
+#include "app/RingSpacing.h"
 #include "app/ToyDescriptions.h"
 #include "app/ToyDigest.h"
 #include "board/ContainerController.h"
@@ -28,6 +30,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Overlap.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
@@ -39,6 +42,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kRoomFile = "scenes/Menu.json";
+constexpr const char* kMeshFolder = "meshes";
 constexpr const char* kToyTag = SceneTags::kToy;
 constexpr const char* kBarTag = RingModel::kCheckBarTag;
 constexpr const char* kZoneTag = RingModel::kMiddleZoneTag;
@@ -130,11 +134,13 @@ std::vector<AssetCheck::Problem> AssetCheck::check() {
     for (const auto& root : engine_.roots()) {
         checkRequiredFields(kRoomFile, *root);
     }
+    checkMeshFiles();
     const std::vector<Toy> toys = checkCatalogue();
     for (const Toy& toy : toys) {
         checkToy(toy);
         checkPicture(toy);
     }
+    checkPicturesApart();
     checkTexts(toys);
     return problems_;
 }
@@ -402,7 +408,23 @@ void AssetCheck::checkRing(const std::string& file, const ContainerController& b
     }
     if (complete && centre) {
         checkSends(file, board, n);
+        checkSpacing(file, board, n);
     }
+}
+
+void AssetCheck::checkSpacing(const std::string& file, const ContainerController& board, std::size_t n) {
+    const auto overlap = RingSpacing::firstOverlap(board, n);
+    if (!overlap) {
+        return;
+    }
+    const auto ringName = [&board](std::size_t i) {
+        return "'" + board.szetszortJatekdarabok[i]->name() + "'";
+    };
+    problem(file, "ContainerController.szetszortJatekdarabok",
+            "the pieces of '" + board.object().name() + "' overlap on the ring: " + ringName(overlap->first) +
+                " in slot 1 meets " + ringName(overlap->second) + " in slot " +
+                std::to_string(overlap->slot) +
+                "; shrink them (Allscale) or space the slots wider (Foktavolsag)");
 }
 
 void AssetCheck::checkSends(const std::string& file, const ContainerController& board, std::size_t n) {
@@ -501,6 +523,7 @@ void AssetCheck::checkPicture(const Toy& toy) {
                     " pixels: a list picture is square and at least " + std::to_string(kSmallestPicture) +
                     " wide");
     }
+    thumbnails_[toy.category].push_back({file, PictureLikeness::of(*picture)});
     // The record beside it says what toy the picture shows and how that toy was then.
     const std::string record = recordFile(toy.picture);
     const auto recordPath = engine_.resources().resolveAsset(record);
@@ -522,6 +545,24 @@ void AssetCheck::checkPicture(const Toy& toy) {
     engine_.log().take();
     if (digest && parsed["sha256"] != *digest) {
         problem(record, "sha256", "the toy changed after its picture was rendered: render it again");
+    }
+}
+
+void AssetCheck::checkPicturesApart() {
+    // A player picks a toy from its list by its picture: no two of one category may look alike.
+    for (const auto& [category, pictures] : thumbnails_) {
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                const float d = PictureLikeness::difference(pictures[j].thumbnail, pictures[i].thumbnail);
+                if (d < PictureLikeness::kLeastDifference) {
+                    problem(pictures[i].file, "",
+                            "looks almost like " + pictures[j].file + " in the " + category +
+                                " list (they differ by " + number(d) + ", at least " +
+                                number(PictureLikeness::kLeastDifference) +
+                                " is needed): give the toys their own colours or shapes");
+                }
+            }
+        }
     }
 }
 
@@ -617,6 +658,32 @@ void AssetCheck::checkTexts(const std::vector<Toy>& toys) {
             if (!english.count(key)) {
                 problem(file, key, "English has no such key");
             }
+        }
+    }
+}
+
+// --- mesh files -----------------------------------------------------------------------------------
+
+void AssetCheck::checkMeshFiles() {
+    // Every file of the folder, used or not yet: each is read whole and refused with its own line,
+    // before the toys that use it say that they do not load.
+    std::error_code error;
+    std::vector<std::string> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine_.resources().root() / kMeshFolder, error)) {
+        if (entry.path().extension() == ".glb") {
+            files.push_back(std::string(kMeshFolder) + "/" + entry.path().filename().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        if (engine::MeshFile::load(engine_, file)) {
+            continue;
+        }
+        const std::string said = "cannot load mesh file " + file + ": ";
+        for (const engine::LogLine& line : engine_.log().take()) {
+            const bool own = line.text.rfind(said, 0) == 0;
+            problem(file, "", own ? line.text.substr(said.size()) : line.text);
         }
     }
 }

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "app/PictureLikeness.h"
 
 namespace engine {
 class Engine;
@@ -63,13 +66,17 @@ class AssetCheck {
 
     bool checkRoom();
     void checkRequiredFields(const std::string& file, const engine::Object& object);
+    void checkMeshFiles();
     std::vector<Toy> checkCatalogue();
     void checkToy(const Toy& toy);
     void checkBoard(const std::string& file, const ContainerController& board, std::size_t pieces);
     void checkPieces(const std::string& file, const ContainerController& board, std::size_t pieces);
     void checkRing(const std::string& file, const ContainerController& board, std::size_t pieces);
     void checkSends(const std::string& file, const ContainerController& board, std::size_t pieces);
+    // No two ring pieces meet, whatever slots they are scattered to.
+    void checkSpacing(const std::string& file, const ContainerController& board, std::size_t pieces);
     void checkPicture(const Toy& toy);
+    void checkPicturesApart();
     void checkTexts(const std::vector<Toy>& toys);
     std::set<std::string> roomTextKeys() const;
 
@@ -78,6 +85,12 @@ class AssetCheck {
     const engine::Object* bar_ = nullptr;     // the room's check bar
     const engine::Object* zone_ = nullptr;    // the room's middle zone
     std::vector<std::string> categoryNames_;  // as the catalogue names them
+    // The pictures checked so far, by category, as PictureLikeness compares them.
+    struct Thumbnail {
+        std::string file;
+        PictureLikeness::Thumbnail thumbnail;
+    };
+    std::map<std::string, std::vector<Thumbnail>> thumbnails_;
     std::size_t toys_ = 0;
     std::size_t languages_ = 0;
 };

@@ -64,11 +64,16 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
                 line.script = *v;
             if (a == "--screenshot")
                 line.screenshot = *v;
-        } else if (a == "--toy") {
+        } else if (a == "--toy" || a == "--preview") {
             auto v = value();
             if (!v)
                 return line;
+            if (line.toy && *line.toy != *v) {
+                error = "--toy and --preview name one toy";
+                return line;
+            }
             line.toy = *v;
+            line.preview = line.preview || a == "--preview";
         } else if (a == "--check") {
             line.check = true;
         } else if (a == "--render-picture") {
@@ -108,6 +113,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
                         std::to_string(kLargestSide) + " (for example 1280x960), not '" + *v + "'";
                 return line;
             }
+        } else if (a == "--graphics") {
+            auto v = value();
+            if (!v)
+                return line;
+            if (*v != "simple" && *v != "detailed") {
+                error = "--graphics takes simple or detailed, not '" + *v + "'";
+                return line;
+            }
+            line.detailedGraphics = *v == "detailed";
         } else {
             error = "unknown option '" + a + "'";
             return line;
@@ -115,6 +129,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args, std::string
     }
     if (line.exportFile && line.importFile) {
         error = "--export and --import cannot be given together";
+    } else if (line.preview && line.headless) {
+        error = "--preview needs the window; --toy NAME starts a toy without one";
     }
     return line;
 }
@@ -152,8 +168,14 @@ const char* CommandLine::usage() {
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          the window's size in pixels, for example 1280x960 (with\n"
            "                      --headless, the screen size the game lays itself out for)\n"
+           "  --graphics simple|detailed\n"
+           "                      draw without or with shadows and edge smoothing for this run,\n"
+           "                      whatever the game's setting\n"
            "  --toy NAME          start with the toy NAME (its model name) in the room and the\n"
            "                      menu closed\n"
+           "  --preview NAME      the same in the window, and the toy is loaded again whenever\n"
+           "                      its files change (a refused change is shown, the toy kept);\n"
+           "                      drag with the right mouse button to orbit, the wheel zooms\n"
 
            "  --check             check the assets (see --assets): one line per problem, then a\n"
            "                      summary; exit status 1 when there is any problem\n"

@@ -20,6 +20,8 @@ struct CommandLine {
     std::optional<int> frames;
     // The window's size in pixels (headless: the screen the interface is laid out for).
     std::optional<glm::ivec2> size;
+    // --graphics detailed|simple: true for detailed; none keeps the player's stored choice.
+    std::optional<bool> detailedGraphics;
     bool check = false;  // validate the assets and quit
     struct PictureRequest {
         std::string toy;
@@ -29,8 +31,10 @@ struct CommandLine {
     // Write the player's progress to this file, or merge it in from one, and quit (no window).
     std::optional<std::string> exportFile;
     std::optional<std::string> importFile;
-    // Start with this toy in the room and the menu closed.
+    // Start with this toy in the room and the menu closed; a preview also loads it again whenever its
+    // files change and lets the camera orbit it (window only).
     std::optional<std::string> toy;
+    bool preview = false;
     bool help = false;
     bool version = false;
 

@@ -7,10 +7,12 @@
 
 #include "app/Console.h"
 #include "app/GameComponents.h"
+#include "app/ToyPreview.h"
 #include "app/ToyStart.h"
 #include "data/DataManager.h"
 #include "data/ProgressFile.h"
 #include "platform/core/Engine.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/system/Backend.h"
 #include "scene/ScreenCapture.h"
 
@@ -45,6 +47,9 @@ Game::~Game() {
 
 std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, const CommandLine& line) {
     auto engine = makeGameEngine(line.assetsRoot(), dataFolderFor(line, *backend), line.seed);
+    if (line.detailedGraphics) {
+        engine->service<engine::GraphicsSettings>().overrideFor(*line.detailedGraphics);
+    }
     if (!engine::connect(*backend, *engine)) {
         return nullptr;
     }
@@ -61,6 +66,9 @@ std::unique_ptr<Game> Game::start(std::unique_ptr<engine::Backend> backend, cons
         std::fprintf(stderr, "toyring: the room could not be loaded from %s; see the lines above\n",
                      line.assetsRoot().c_str());
         return nullptr;
+    }
+    if (line.preview) {
+        engine->createObject("ToyPreview").addComponent<ToyPreview>().toy = *line.toy;
     }
     return std::unique_ptr<Game>(new Game(std::move(backend), std::move(engine)));
 }

@@ -1,6 +1,8 @@
 #include "app/ToyDescriptions.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -11,11 +13,14 @@ namespace {
 std::string toyOf(const std::string& file) {
     const std::filesystem::path path(file);
     const auto first = path.begin();
-    if (first == path.end() || path.extension() != ".json") {
+    if (first == path.end()) {
         return "";
     }
     const std::string folder = first->string();
     const std::size_t depth = static_cast<std::size_t>(std::distance(path.begin(), path.end()));
+    if (path.extension() != ".json") {
+        return "";
+    }
     if (folder == "Jatekok" && depth == 2) {
         return path.stem().string();
     }
@@ -62,6 +67,18 @@ std::string pieceNamed(const nlohmann::json& description, const std::string& tex
     return "";
 }
 
+// ":LINE" of the piece's name in the description's text, as a descriptions' editor shows it; empty when
+// it cannot be told.
+std::string lineOf(const std::string& description, const std::string& piece) {
+    const std::size_t name = description.find("\"" + piece + "\"");
+    if (name == std::string::npos) {
+        return "";
+    }
+    const auto newlines =
+        std::count(description.begin(), description.begin() + static_cast<std::ptrdiff_t>(name), '\n');
+    return ":" + std::to_string(newlines + 1);
+}
+
 }  // namespace
 
 std::filesystem::path ToyDescriptions::besideAssets(const std::filesystem::path& assetsRoot) {
@@ -81,12 +98,16 @@ std::string ToyDescriptions::madeFrom(const std::string& file, const std::string
     if (!in) {
         return "";
     }
-    const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json parsed = nlohmann::json::parse(source, nullptr, false);
     std::error_code error;
     std::filesystem::path shown = std::filesystem::relative(description, error);
     if (error || shown.empty() || shown.string().starts_with("..")) {
         shown = description;
     }
     const std::string piece = pieceNamed(parsed, text);
-    return " (made from " + shown.string() + (piece.empty() ? "" : ", piece '" + piece + "'") + ")";
+    if (piece.empty()) {
+        return " (made from " + shown.string() + ")";
+    }
+    return " (made from " + shown.string() + lineOf(source, piece) + ", piece '" + piece + "')";
 }

@@ -13,7 +13,8 @@ namespace {
 
 // Asset paths are the texts that name a file of one of these folders.
 bool namesAsset(const std::string& text) {
-    static const char* const kFolders[] = {"materials/", "textures/", "timelines/", "sounds/", "sprites/"};
+    static const char* const kFolders[] = {"materials/", "meshes/", "textures/",
+                                           "timelines/", "sounds/", "sprites/"};
     for (const char* folder : kFolders) {
         if (text.rfind(folder, 0) == 0) {
             return true;

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Files.h"
@@ -130,6 +131,8 @@ int ToyPicture::render(const CommandLine& line, const std::string& toy, const st
     config.dataPath = config.persistentDataPath;
     engine::Engine engine(config);
     registerGameComponents(engine.registry());
+    // The list shows every player the same picture, whatever the graphics this machine is set to.
+    engine.service<engine::GraphicsSettings>().overrideFor(true);
     if (!window->attach(engine)) {
         return 1;
     }

@@ -39,11 +39,10 @@ std::optional<std::pair<std::string_view, std::string_view>> PreferenceKeys::spl
 }
 
 std::optional<PreferenceKeys::Kind> PreferenceKeys::progressKind(std::string_view key) {
-    if (key == kLanguage) {
-        return Kind::Text;
-    }
-    if (key == kPadloColor || key == kSkymat || key == kBackgroundcolor || key == kGuiColor || key == kSave) {
-        return Kind::Int;
+    for (const FixedKey& fixed : kFixedKeys) {
+        if (key == fixed.text) {
+            return fixed.reach == Reach::Progress ? std::optional(fixed.kind) : std::nullopt;
+        }
     }
     for (const int pieces : kScrollCategories) {
         if (key == scrollPosKey(pieces)) {

@@ -16,32 +16,55 @@
 class PreferenceKeys {
   public:
     // --- fixed keys ------------------------------------------------------------------------------
-    static constexpr std::string_view kHash = "HASH";  // text: SHA-256 of the save text, lower-case hex
+    // What a key's value is, and whether a progress file carries it to another device or the key
+    // belongs to this device alone.
+    enum class Kind { Int, Float, Text };
+    enum class Reach { Device, Progress };
+    struct FixedKey {
+        std::string_view text;
+        Kind kind;
+        Reach reach;
+    };
+
+// Every key with a fixed text, once: KEY(constant, text, kind, reach). Adding a key is one line here;
+// the constants below, the progress file's choice of keys and the spelling test all come from it.
+#define TOYRING_FIXED_PREFERENCE_KEYS(KEY)                                                               \
+    /* SHA-256 of the save text, lower-case hex */                                                       \
+    KEY(kHash, "HASH", Text, Device)                                                                     \
+    /* the digest of a save text on its way to the disk, stored and flushed before the file is replaced; \
+       once it is, "HASH" takes it and this key goes. A save matching either loads, so a kill between    \
+       the two writes still leaves a pair that does */                                                   \
+    KEY(kPendingHash, "HASH_PENDING", Text, Device)                                                      \
+    KEY(kToys, "toys", Text, Device)                        /* model name of the toy loaded last */      \
+    KEY(kLanguage, "language", Text, Progress)              /* interface language code */                \
+    KEY(kPadloColor, "padloColor", Int, Progress)           /* floor colour preset */                    \
+    KEY(kSkymat, "skymat", Int, Progress)                   /* 0 day look, 1 night look */               \
+    KEY(kBackgroundcolor, "Backgroundcolor", Int, Progress) /* background colour preset */               \
+    KEY(kFpsCounter, "fpsCounter", Int, Device)             /* 1 shows the frame counter */              \
+    /* this data folder's device id, 16 random hex digits made when first needed; the per-device counts  \
+       and recent times name it (ToyStatistics) */                                                       \
+    KEY(kDeviceId, "deviceId", Text, Device)                                                             \
+    /* the player's switches of the settings panel, 0 or 1; PlayerSettings knows their defaults */       \
+    KEY(kSound, "sound", Int, Device)                 /* 1 lets any sound reach the speaker */           \
+    KEY(kMusic, "music", Int, Device)                 /* 1 plays the room's music */                     \
+    KEY(kVibration, "vibration", Int, Device)         /* 1 buzzes at a fault where it can */             \
+    KEY(kReducedMotion, "reducedMotion", Int, Device) /* 1 keeps the room and finish still */            \
+    KEY(kTurnAssist, "turnAssist", Int, Device)       /* 1 eases the ring onto a slot */                 \
+    KEY(kGraphics, "graphics", Int, Device)           /* 1 detailed, 0 simple drawing */                 \
+    /* the interface colour preset chosen last, and 1 once one was chosen (the scene navigation          \
+       re-applies it at its start only then) */                                                          \
+    KEY(kGuiColor, "GuiColor", Int, Progress)                                                            \
+    KEY(kSave, "Save", Int, Progress)
+
+#define TOYRING_KEY_CONSTANT(name, text, kind, reach) static constexpr std::string_view name = text;
+    TOYRING_FIXED_PREFERENCE_KEYS(TOYRING_KEY_CONSTANT)
+#undef TOYRING_KEY_CONSTANT
+
+#define TOYRING_KEY_ENTRY(name, text, kind, reach) FixedKey{text, Kind::kind, Reach::reach},
+    static constexpr FixedKey kFixedKeys[] = {TOYRING_FIXED_PREFERENCE_KEYS(TOYRING_KEY_ENTRY)};
+#undef TOYRING_KEY_ENTRY
+
     static constexpr std::string_view kNoHash = "NO_HASH_GENERATED";  // what "HASH" reads as when absent
-    // text: the digest of a save text on its way to the disk, stored and flushed before the file is
-    // replaced; once it is, "HASH" takes it and this key goes. A save matching either loads, so a
-    // kill between the two writes still leaves a pair that does.
-    static constexpr std::string_view kPendingHash = "HASH_PENDING";
-    static constexpr std::string_view kToys = "toys";              // text: model name of the toy loaded last
-    static constexpr std::string_view kLanguage = "language";      // text: interface language code
-    static constexpr std::string_view kPadloColor = "padloColor";  // int: floor colour preset
-    static constexpr std::string_view kSkymat = "skymat";          // int: 0 day look, 1 night look
-    static constexpr std::string_view kBackgroundcolor = "Backgroundcolor";  // int: background colour preset
-    static constexpr std::string_view kFpsCounter = "fpsCounter";            // int: 1 shows the frame counter
-    // text: this data folder's device id, 16 random hex digits made when first needed; the per-device
-    // counts and recent times name it (ToyStatistics).
-    static constexpr std::string_view kDeviceId = "deviceId";
-    // The player's switches of the settings panel, ints of 0 or 1; PlayerSettings knows their defaults.
-    static constexpr std::string_view kSound = "sound";                  // 1 lets any sound reach the speaker
-    static constexpr std::string_view kMusic = "music";                  // 1 plays the room's music
-    static constexpr std::string_view kVibration = "vibration";          // 1 buzzes at a fault where it can
-    static constexpr std::string_view kReducedMotion = "reducedMotion";  // 1 keeps the room and finish still
-    static constexpr std::string_view kTurnAssist = "turnAssist";        // 1 eases the ring onto a slot
-    static constexpr std::string_view kGraphics = "graphics";            // 1 detailed, 0 simple drawing
-    // int: the interface colour preset chosen last, and 1 once one was chosen (the scene navigation
-    // re-applies it at its start only then).
-    static constexpr std::string_view kGuiColor = "GuiColor";
-    static constexpr std::string_view kSave = "Save";
 
     // The categories whose toy lists remember their scroll position, by piece count.
     static constexpr std::array<int, 5> kScrollCategories = {3, 5, 7, 10, 13};
@@ -81,9 +104,7 @@ class PreferenceKeys {
 
     // --- progress ---------------------------------------------------------------------------------
     // What a progress file carries from one device to another: the per-toy results and statistics,
-    // the scroll positions, the language and the looks. The digests, the device id, the last toy and
-    // the frame counter belong to this device alone.
-    enum class Kind { Int, Float, Text };
+    // the scroll positions, and the fixed keys of Reach::Progress (the language and the looks).
     // The kind of a progress key's value; nothing for a key that is not progress.
     static std::optional<Kind> progressKind(std::string_view key);
     // The save name of a per-toy key and its suffix ("elephant", "bestTime"); nothing for other keys.

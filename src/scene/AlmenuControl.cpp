@@ -7,6 +7,7 @@
 #include "data/PreferenceKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Canvas.h"
 #include "scene/Color255.h"
@@ -104,6 +105,10 @@ void AlmenuControl::changeSky() {
     }
     if (img) {
         img->sprite = _sprite[day ? 0 : 1];
+    }
+    // The room's light dims to the night's lamp and mood with it.
+    if (auto* light = engine().find<engine::Light>()) {
+        light->night = !day;
     }
     engine::setActive(palyaelemek, day);
     engine::setActive(floorColorPanel, day);

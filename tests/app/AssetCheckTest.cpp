@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <sstream>
 
@@ -127,6 +128,14 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              });
          },
          "catalogue/FishingKnots.json: SevenPrefab_name[5]: 'car' is listed already at FivePrefab_name[0]"},
+        {"a mesh file cut short",
+         [](const AssetCopy& a) { std::filesystem::resize_file(a.root() / "meshes/car.glb", 1000); },
+         "meshes/car.glb: its header says"},
+        {"a mesh file that is no glTF binary",
+         [](const AssetCopy& a) {
+             a.writeText("meshes/car.glb", "{\"asset\": {\"version\": \"2.0\"}} padding");
+         },
+         "meshes/car.glb: it is no glTF binary"},
         {"no model", [](const AssetCopy& a) { a.remove("Jatekok/duck.json"); },
          "catalogue/FishingKnots.json: ThreePrefab_name[2]: no model Jatekok/duck.json"},
         {"no picture", [](const AssetCopy& a) { a.remove("JatekKepek/boat.png"); },
@@ -205,6 +214,26 @@ TEST(AssetCheckTest, EachBrokenCopyIsRefusedNamingTheFileAndThePlace) {
              });
          },
          "Jatekok/airplane.json: "},
+        {"two pieces that meet on the ring",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/carousel.json", [](json& t) { board(t)["Allscale"][0] = 2; });
+         },
+         "Jatekok/carousel.json: ContainerController.szetszortJatekdarabok: the pieces of 'carousel' overlap "
+         "on "
+         "the ring: 'RingBase' in slot 1 meets 'RingSteps' in slot 2"},
+        {"thirteen slots that go round more than once",
+         [](const AssetCopy& a) {
+             a.edit("Jatekok/carousel.json", [](json& t) { board(t)["Foktavolsag"] = 30; });
+         },
+         "Jatekok/carousel.json: ContainerController.szetszortJatekdarabok: the pieces of 'carousel' overlap "
+         "on "
+         "the ring: 'RingBase' in slot 1 meets 'RingSteps' in slot 13"},
+        {"two toys of a category that look alike in their list",
+         [](const AssetCopy& a) {
+             std::filesystem::copy_file(a.root() / "JatekKepek/car.png", a.root() / "JatekKepek/house.png",
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         "JatekKepek/house.png: looks almost like JatekKepek/car.png in the Five list (they differ by 0"},
         {"changed after its picture",
          [](const AssetCopy& a) {
              a.writeText("materials/helicopter/cabin.json", R"({"colors": {"_BaseColor": "#FF0000FF"}})");
@@ -286,7 +315,7 @@ TEST(AssetCheckTest, ARoomThatDoesNotLoadIsOneProblemOfTheRoom) {
 }
 
 // A mistake in a file made from a toy description is mended in the description: the line names it,
-// and the piece when the line names the piece, its ring copy or one of its details.
+// and the piece and its line there when the line names the piece, its ring copy or one of its details.
 TEST(AssetCheckTest, AProblemOfAMadeFileNamesItsDescriptionAndPiece) {
     AssetCopy copy;
     const std::filesystem::path descriptions = copy.root().parent_path() / "tools" / "toys";
@@ -304,11 +333,13 @@ TEST(AssetCheckTest, AProblemOfAMadeFileNamesItsDescriptionAndPiece) {
         return it == run.lines.end() ? std::string() : *it;
     };
     const std::string snowman = line("Jatekok/snowman.json: ContainerController.szetszortJatekdarabok[1]");
-    const json description = json::parse(std::ifstream(descriptions / "snowman.json"));
-    const std::string piece = description["pieces"][1]["name"];
-    EXPECT_NE(
-        snowman.find("(made from " + (descriptions / "snowman.json").string() + ", piece '" + piece + "')"),
-        std::string::npos)
+    std::ifstream in(descriptions / "snowman.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string piece = json::parse(text)["pieces"][1]["name"];
+    const auto number = std::count(text.begin(), text.begin() + text.find("\"" + piece + "\""), '\n') + 1;
+    EXPECT_NE(snowman.find("(made from " + (descriptions / "snowman.json").string() + ":" +
+                           std::to_string(number) + ", piece '" + piece + "')"),
+              std::string::npos)
         << snowman;
     // A toy with no description beside the assets is named as before.
     const std::string train = line("Jatekok/train.json: ContainerController.yPos");

@@ -15,6 +15,8 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/storage/Preferences.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -70,6 +72,56 @@ TEST(GameStart, StartsTheRoomOnTheBackendAndRunsItsFrames) {
     EXPECT_EQ(game->engine().time().frameCount, before + 3);
 }
 
+// --graphics chooses for the run whatever the player stored, until the player chooses again (a
+// settings control, or the key written with another value), which then applies at once.
+TEST(GameStart, TheGraphicsOptionHoldsUntilThePlayerChoosesAgain) {
+    struct Case {
+        std::vector<std::string> option;
+        std::optional<int> stored;
+        bool detailed;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt, true},
+        {{}, 0, false},
+        {{"--graphics", "simple"}, std::nullopt, false},
+        {{"--graphics", "simple"}, 1, false},
+        {{"--graphics", "detailed"}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.option.empty() ? "no option" : c.option[1]) << ", stored "
+                                        << (c.stored ? std::to_string(*c.stored) : "nothing"));
+        testing_support::TempDir data;
+        if (c.stored) {
+            engine::EngineConfig config;
+            config.assetsRoot = TOYRING_ASSETS;
+            config.persistentDataPath = data.path();
+            engine::Engine before(config);
+            before.prefs().setInt(engine::GraphicsSettings::kKey, *c.stored);
+            before.prefs().flush();
+        }
+        std::vector<std::string> args = {"--headless", "--assets", TOYRING_ASSETS, "--data-dir",
+                                         data.path().string()};
+        args.insert(args.end(), c.option.begin(), c.option.end());
+        std::string error;
+        const CommandLine line = CommandLine::parse(args, error);
+        ASSERT_EQ(error, "");
+        const std::unique_ptr<Game> game =
+            Game::start(std::make_unique<engine::HeadlessBackend>(line.size), line);
+        ASSERT_TRUE(game);
+        auto& settings = game->engine().service<engine::GraphicsSettings>();
+        EXPECT_EQ(settings.detailed(), c.detailed);
+        settings.choose(!c.detailed);
+        EXPECT_EQ(settings.detailed(), !c.detailed);
+        EXPECT_EQ(game->engine().prefs().getInt(engine::GraphicsSettings::kKey), c.detailed ? 0 : 1);
+        game->engine().prefs().setInt(engine::GraphicsSettings::kKey, c.detailed ? 1 : 0);
+        EXPECT_EQ(settings.detailed(), c.detailed) << "after the key was written";
+    }
+    std::string error;
+    CommandLine::parse({"--graphics", "fancy"}, error);
+    EXPECT_EQ(error, "--graphics takes simple or detailed, not 'fancy'");
+    EXPECT_NE(std::string(CommandLine::usage()).find("--graphics simple|detailed"), std::string::npos);
+}
+
 TEST(GameStart, RefusesAnAssetsFolderWithoutTheRoom) {
     testing_support::TempDir data;
     std::string error;
@@ -109,6 +161,19 @@ TEST(GameStart, WithAToyStartsPlayingItWithTheMenuClosed) {
     EXPECT_EQ(Game::start(std::make_unique<engine::HeadlessBackend>(), broken), nullptr);
     const engine::Json prefs = testing_support::parse(readAll(data / "prefs.json"));
     EXPECT_EQ(prefs["toys"], "duck");
+}
+
+TEST(CommandLineToy, PreviewNamesTheToyAndNeedsTheWindow) {
+    std::string error;
+    const CommandLine line = CommandLine::parse({"--preview", "car"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(line.toy, "car");
+    EXPECT_TRUE(line.preview);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"--preview", "car", "--headless"}, {"--toy", "car", "--preview", "duck"}, {"--toy"}}) {
+        CommandLine::parse(bad, error);
+        EXPECT_NE(error, "") << bad.front();
+    }
 }
 
 TEST(ProgressTransfer, ExportAndImportRunWithoutTheRoomAndSayWhatTheyDid) {

@@ -1,27 +1,47 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "data/PreferenceKeys.h"
 
 namespace {
 
-// Stores already written by players hold these exact texts; a key that changes spelling loses what
-// is stored under it, so each one is pinned here.
-TEST(PreferenceKeys, EveryKeyKeepsItsStoredSpelling) {
+// Stores already written by players hold these exact texts: a key that changes its spelling or its
+// kind loses what is stored under it. Every fixed key of the game's one list must be pinned here, and
+// every key pinned here must still be in that list, as it is spelt here.
+TEST(PreferenceKeys, EveryFixedKeyKeepsItsStoredSpellingAndKind) {
+    using Kind = PreferenceKeys::Kind;
+    const std::map<std::string_view, Kind> stored = {
+        {"HASH", Kind::Text},           {"HASH_PENDING", Kind::Text}, {"toys", Kind::Text},
+        {"language", Kind::Text},       {"padloColor", Kind::Int},    {"skymat", Kind::Int},
+        {"Backgroundcolor", Kind::Int}, {"fpsCounter", Kind::Int},    {"deviceId", Kind::Text},
+        {"sound", Kind::Int},           {"music", Kind::Int},         {"vibration", Kind::Int},
+        {"reducedMotion", Kind::Int},   {"turnAssist", Kind::Int},    {"graphics", Kind::Int},
+        {"GuiColor", Kind::Int},        {"Save", Kind::Int},
+    };
+    std::set<std::string_view> listed;
+    for (const PreferenceKeys::FixedKey& key : PreferenceKeys::kFixedKeys) {
+        EXPECT_TRUE(listed.insert(key.text).second) << key.text << " is listed twice";
+        const auto pinned = stored.find(key.text);
+        if (pinned == stored.end()) {
+            ADD_FAILURE() << "'" << key.text << "' is new: pin its spelling and kind in this test";
+        } else {
+            EXPECT_EQ(key.kind, pinned->second) << key.text;
+        }
+    }
+    for (const auto& [text, kind] : stored) {
+        EXPECT_TRUE(listed.count(text)) << "'" << text << "' is no longer a key: the values players stored "
+                                        << "under it would be lost";
+    }
+}
+
+// The keys made from a pattern, and the texts stored under keys.
+TEST(PreferenceKeys, PatternKeysAndStoredTextsKeepTheirSpelling) {
     const std::pair<std::string, const char*> keys[] = {
-        {std::string(PreferenceKeys::kHash), "HASH"},
         {std::string(PreferenceKeys::kNoHash), "NO_HASH_GENERATED"},
-        {std::string(PreferenceKeys::kToys), "toys"},
-        {std::string(PreferenceKeys::kLanguage), "language"},
-        {std::string(PreferenceKeys::kPadloColor), "padloColor"},
-        {std::string(PreferenceKeys::kSkymat), "skymat"},
-        {std::string(PreferenceKeys::kBackgroundcolor), "Backgroundcolor"},
-        {std::string(PreferenceKeys::kGuiColor), "GuiColor"},
-        {std::string(PreferenceKeys::kSave), "Save"},
-        {std::string(PreferenceKeys::kPendingHash), "HASH_PENDING"},
-        {std::string(PreferenceKeys::kDeviceId), "deviceId"},
         {PreferenceKeys::scrollPosKey(3), "Toys3_scrollpos"},
         {PreferenceKeys::scrollPosKey(5), "Toys5_scrollpos"},
         {PreferenceKeys::scrollPosKey(7), "Toys7_scrollpos"},

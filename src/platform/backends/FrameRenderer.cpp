@@ -1,13 +1,16 @@
 #include "platform/backends/FrameRenderer.h"
 
+#include "platform/backends/EdgeSmoothing.h"
 #include "platform/backends/FontAtlas.h"
 #include "platform/backends/GlApi.h"
 #include "platform/backends/GpuResources.h"
 #include "platform/backends/QuadBatch.h"
 #include "platform/backends/SceneDrawer.h"
+#include "platform/backends/SceneTarget.h"
 #include "platform/backends/UiDrawer.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 
@@ -54,6 +57,15 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string
     if (!renderer->scene_) {
         return nullptr;
     }
+    renderer->smoothing_ = EdgeSmoothing::create(error);
+    if (!renderer->smoothing_) {
+        return nullptr;
+    }
+    renderer->target_ = std::make_unique<SceneTarget>();
+    GLint samples = 0;
+    gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl().GetIntegerv(GL_SAMPLES, &samples);
+    renderer->multisampled_ = samples > 1;
     renderer->font_ = loadFont(engine);
     if (!renderer->font_) {
         engine.log().error(std::string("no font at ") + kFont +
@@ -66,17 +78,15 @@ void FrameRenderer::draw(glm::ivec2 size) {
     if (size.x <= 0 || size.y <= 0) {
         return;
     }
-    gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl().Viewport(0, 0, size.x, size.y);
     const Camera* camera = engine_.find<Camera>();
-    const Color background = camera && camera->enabled() ? camera->backgroundColor : Color(0, 0, 0, 1);
-    gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl().DepthMask(GL_TRUE);
-    gl().ClearColor(background.x, background.y, background.z, 1.0f);
-    gl().ClearDepthf(1.0f);
-    gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (camera && camera->enabled()) {
-        scene_->draw(engine_, *camera, size, *gpu_, *quads_, font_);
+    const bool showsScene = camera && camera->enabled();
+    const bool detailed = engine_.service<GraphicsSettings>().detailed();
+    if (showsScene) {
+        drawScene(*camera, size, detailed);
+    } else {
+        gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl().Viewport(0, 0, size.x, size.y);
+        clear(Color(0, 0, 0, 1));
     }
     UiDrawer::draw(engine_, size, *gpu_, *quads_, font_);
     if (++frames_ % kCollectEvery == 0) {
@@ -87,6 +97,30 @@ void FrameRenderer::draw(glm::ivec2 size) {
     waitForLastFrame();
     lastFrame_ = gl().FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
+}
+
+void FrameRenderer::clear(const Color& background) const {
+    gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl().DepthMask(GL_TRUE);
+    gl().ClearColor(background.x, background.y, background.z, 1.0f);
+    gl().ClearDepthf(1.0f);
+    gl().Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Ends with the window's framebuffer bound and its whole viewport set, which the UI and a capture use.
+void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, bool detailed) {
+    const bool smoothed = detailed && !multisampled_ && target_->bind(size);
+    if (!smoothed) {
+        gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl().Viewport(0, 0, size.x, size.y);
+    }
+    clear(camera.backgroundColor);
+    scene_->draw(engine_, camera, size, detailed, *gpu_, *quads_, font_);
+    if (smoothed) {
+        gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl().Viewport(0, 0, size.x, size.y);
+        smoothing_->draw(target_->colorTexture(), target_->size());
+    }
 }
 
 void FrameRenderer::waitForLastFrame() {

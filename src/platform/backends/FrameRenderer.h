@@ -5,16 +5,24 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Math.h"
+
 namespace engine {
 
+class EdgeSmoothing;
+class Camera;
 class Engine;
 class FontAtlas;
 class GpuResources;
 class QuadBatch;
 class SceneDrawer;
+class SceneTarget;
 
 // Draws one whole frame of the engine's scene into the current GL framebuffer: the camera's
-// background, the 3D scene and the UI over it. Needs the window's GL context to be current.
+// background, the 3D scene and the UI over it. Needs the window's GL context to be current. With
+// detailed graphics (GraphicsSettings, asked each frame) on a window without multisampling, the scene
+// is drawn into a picture of its own first and its edges are smoothed on the way to the window; the
+// UI is drawn after, at the window's own pixels.
 class FrameRenderer {
   public:
     static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
@@ -32,11 +40,16 @@ class FrameRenderer {
     // swap that does not wait (an offscreen surface, a driver without sync) would otherwise let frames
     // queue without bound, each holding its commands and buffers.
     void waitForLastFrame();
+    void clear(const Color& background) const;
+    void drawScene(const Camera& camera, glm::ivec2 size, bool detailed);
 
     Engine& engine_;
     std::unique_ptr<GpuResources> gpu_;
     std::unique_ptr<QuadBatch> quads_;
     std::unique_ptr<SceneDrawer> scene_;
+    std::unique_ptr<SceneTarget> target_;
+    std::unique_ptr<EdgeSmoothing> smoothing_;
+    bool multisampled_ = false;  // the window smooths its edges itself
     std::shared_ptr<const FontAtlas> font_;
     long frames_ = 0;
     void* lastFrame_ = nullptr;  // the GL fence put after the last frame's commands, until waited for

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "platform/backends/FontAtlas.h"
 #include "platform/backends/GlApi.h"
 #include "platform/backends/GlProgram.h"
 #include "platform/backends/GpuResources.h"
 #include "platform/backends/QuadBatch.h"
+#include "platform/backends/ShadowMap.h"
 #include "platform/backends/TextLayout.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -25,20 +28,45 @@ namespace engine {
 
 namespace {
 
-// Toy-like plastic: the base colour lit by the sun and by a sky that is brighter above than below,
-// with a small highlight that shows the shape of rounded pieces. Shared by both ways of drawing a
-// surface below, so that they light alike.
+// Toy-like plastic, lit in linear light: the base colour (display-encoded, as authored) is decoded,
+// lit by the sun (or the night's lamp), a sky that is brighter above than below, a soft fill from the
+// eye's side and a rim along the silhouette that lifts it from the wall; a small highlight shows the
+// shape of rounded pieces. The sum passes a gentle shoulder, so that a brightly lit floor keeps its
+// tint, and is encoded for the display. At night the lamp lights a pool round the toy and fades
+// towards the room. Shared by both ways of drawing a surface below, so that they light alike.
 constexpr const char* kLighting = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uFillDirection;
+uniform vec3 uFillColor;
+uniform vec3 uRimColor;
 uniform vec3 uCameraPosition;
+uniform vec3 uPool;  // centre x and z, and the radius where it has faded out
+uniform float uPoolOutside;  // what of the lamp reaches beyond the pool: 1 by day
 const float kShine = 0.15;  // the brightest highlight, over the sun's colour
-// What the sun and the sky multiply the base colour by.
-vec3 sunAndSky(vec3 normal) {
+vec3 decode(vec3 c) {
+    return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
+}
+vec3 encode(vec3 c) {
+    return pow(c, vec3(1.0 / 2.2));
+}
+vec3 shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, 0.0);
+    return c - over + 0.2 * (1.0 - exp(-over / 0.2));
+}
+// The light that reaches a surface whatever the sun does.
+vec3 ambient(vec3 normal, vec3 world) {
     vec3 n = normalize(normal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    return uAmbient * mix(0.8, 1.0, 0.5 + 0.5 * n.y) + uLightColor * diffuse;
+    vec3 sky = mix(uGroundColor, uSkyColor, 0.5 + 0.5 * n.y);
+    vec3 fill = uFillColor * max(dot(n, -uFillDirection), 0.0);
+    float edge = 1.0 - max(dot(n, normalize(uCameraPosition - world)), 0.0);
+    edge *= edge;
+    return sky + fill + uRimColor * edge * edge;
+}
+vec3 sun(vec3 normal) {
+    return uLightColor * max(dot(normalize(normal), -uLightDirection), 0.0);
 }
 // Half-way between the directions to the sun and to the eye (not of unit length).
 vec3 halfway(vec3 world) {
@@ -51,10 +79,52 @@ vec3 highlight(vec3 normal, vec3 world) {
     return facing > 0.0 ? uLightColor * kShine * pow(max(dot(n, normalize(halfway(world))), 0.0), 40.0)
                         : vec3(0.0);
 }
-// A soft shoulder instead of clipping, so that a brightly lit floor keeps its tint.
-vec3 shoulder(vec3 color) {
-    vec3 over = max(color - 0.85, 0.0);
-    return color - over + 0.15 * (1.0 - exp(-over / 0.15));
+)";
+
+// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read four
+// times round the point, each read filtered between texels, for a soft edge. Outside the map nothing
+// is shadowed. The reads are a loop run once (uOnce is 1) that a software renderer skips for blocks
+// of pixels wholly outside the map, as most of the floor is.
+constexpr const char* kSunlit = R"(
+#ifdef SHADOWED
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowSpread;
+uniform int uOnce;
+in vec3 vShadow;
+#endif
+in vec2 vGround;
+float sunlit() {
+    float lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
+#ifdef SHADOWED
+    vec3 p = vShadow;
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    for (int once = 0; once < uOnce && inside; ++once) {
+        float d = uShadowSpread;
+        float shade = texture(uShadowMap, vec3(p.x - d, p.y - 0.4 * d, p.z)) +
+                      texture(uShadowMap, vec3(p.x + d, p.y + 0.4 * d, p.z)) +
+                      texture(uShadowMap, vec3(p.x - 0.4 * d, p.y + d, p.z)) +
+                      texture(uShadowMap, vec3(p.x + 0.4 * d, p.y - d, p.z));
+        lit *= 0.25 * shade;
+    }
+#endif
+    return lit;
+}
+)";
+
+// Where a vertex stands for the pool and the shadow map. The point read in the map is moved a little
+// out along the normal, so that a surface never shadows itself where the map's texels step across it.
+constexpr const char* kPlace = R"(
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;
+uniform float uNormalOffset;
+out vec3 vShadow;
+#endif
+out vec2 vGround;
+void place(vec3 world, vec3 normal) {
+    vGround = world.xz;
+#ifdef SHADOWED
+    vShadow = (uShadowMatrix * vec4(world + normalize(normal) * uNormalOffset, 1.0)).xyz;
+#endif
 }
 )";
 
@@ -68,23 +138,27 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-out vec3 vLit;
+out vec3 vAmbient;
+out vec3 vSun;
 out vec3 vNormal;
 out vec3 vHalfway;
 out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 normal = mat3(uModel) * aNormal;  // objects scale evenly, so this keeps normals at right angles
-    vLit = sunAndSky(normal);
+    vAmbient = ambient(normal, world.xyz);
+    vSun = sun(normal);
     vNormal = normal;
     vHalfway = halfway(world.xyz);
     vUv = aUv;
+    place(world.xyz, normal);
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kPixelFragment = R"(
-in vec3 vLit;
+in vec3 vAmbient;
+in vec3 vSun;
 in vec3 vNormal;
 in vec3 vHalfway;
 in vec2 vUv;
@@ -113,15 +187,18 @@ void main() {
     float p32 = p8 * p8;
     p32 *= p32;
     float specular = dot(n, uLightDirection) < 0.0 ? kShine * p32 * p8 : 0.0;
-    fragColor = vec4(shoulder(base.rgb * vLit + uLightColor * specular), alpha);
+    float lit = sunlit();
+    vec3 color = decode(base.rgb) * (vAmbient + vSun * lit) + uLightColor * (specular * lit);
+    fragColor = vec4(encode(shoulder(color)), alpha);
 }
 )";
 
-// Faceted surfaces (the floor, the walls, the panels, boxes) have one normal a face, so sun and sky
-// light each face the same at every pixel and are worked out once a corner. Only the highlight changes
-// across a face, and on flat ones it is all but nothing. Without a picture (PLAIN) the whole colour is worked
-// out at the corners and a pixel only takes it. Most of the screen is flat, and on a software renderer every
-// pixel's work counts.
+// Faceted surfaces (the floor, the walls, the panels) have one normal a face, so sun and sky light
+// each face the same at every pixel and are worked out once a corner. Only the highlight changes
+// across a face, and on flat ones it is all but nothing. Without a picture (PLAIN) the whole colour is
+// worked out at the corners, once in the sun and once out of it, and a pixel only blends the two by
+// how much sun reaches it. Most of the screen is flat, and on a software renderer every pixel's work
+// counts.
 constexpr const char* kVertexLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -131,25 +208,31 @@ uniform mat4 uViewProjection;
 uniform vec4 uBaseColor;
 uniform bool uLit;
 #ifdef PLAIN
-out vec3 vColor;
+out vec3 vShaded;
+out vec3 vSunlit;
 #else
-out vec3 vLit;
+out vec3 vAmbient;
+out vec3 vSun;
 out vec3 vHighlight;
 out vec2 vUv;
 #endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 normal = mat3(uModel) * aNormal;
-    vec3 lit = uLit ? sunAndSky(normal) : vec3(1.0);
-    vec3 shine = uLit ? highlight(normal, world.xyz) : vec3(0.0);
+    vec3 around = ambient(normal, world.xyz);
+    vec3 direct = sun(normal);
+    vec3 shine = highlight(normal, world.xyz);
 #ifdef PLAIN
-    vec3 color = uBaseColor.rgb * lit + shine;
-    vColor = uLit ? shoulder(color) : color;
+    vec3 albedo = decode(uBaseColor.rgb);
+    vShaded = uLit ? encode(shoulder(albedo * around)) : uBaseColor.rgb;
+    vSunlit = uLit ? encode(shoulder(albedo * (around + direct) + shine)) : uBaseColor.rgb;
 #else
-    vLit = lit;
+    vAmbient = around;
+    vSun = direct;
     vHighlight = shine;
     vUv = aUv;
 #endif
+    place(world.xyz, normal);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -161,32 +244,65 @@ uniform vec2 uUvOffset;
 uniform float uOpaque;
 uniform bool uLit;
 #ifdef PLAIN
-in vec3 vColor;
+in vec3 vShaded;
+in vec3 vSunlit;
 #else
-in vec3 vLit;
+in vec3 vAmbient;
+in vec3 vSun;
 in vec3 vHighlight;
 in vec2 vUv;
 #endif
 out vec4 fragColor;
 void main() {
-    float alpha = mix(uBaseColor.a, 1.0, uOpaque);
 #ifdef PLAIN
-    fragColor = vec4(vColor, alpha);
+    fragColor = vec4(mix(vShaded, vSunlit, sunlit()), mix(uBaseColor.a, 1.0, uOpaque));
 #else
     vec4 base = uBaseColor * texture(uBaseMap, vUv + uUvOffset);
-    vec3 color = base.rgb * vLit + vHighlight;
-    fragColor = vec4(uLit ? shoulder(color) : color, mix(base.a, 1.0, uOpaque));
+    float alpha = mix(base.a, 1.0, uOpaque);
+    if (!uLit) {
+        fragColor = vec4(base.rgb, alpha);
+        return;
+    }
+    float lit = sunlit();
+    vec3 color = decode(base.rgb) * (vAmbient + vSun * lit) + vHighlight * lit;
+    fragColor = vec4(encode(shoulder(color)), alpha);
 #endif
 }
 )";
 
-std::string source(const char* defines, const char* body) {
-    return std::string("#version 300 es\nprecision highp float;\n") + defines + kLighting + body;
+std::string source(const char* defines, const char* stage, const char* body) {
+    return std::string("#version 300 es\nprecision highp float;\n") + defines + kLighting + stage + body;
 }
 
-constexpr float kAmbient = 0.42f;
-constexpr float kSunShare = 0.85f;     // of the light's colour, so that sun and sky together stay near 1
+// The day's light, in linear terms. The sun's colour is the light's own; these make the rest of it.
+constexpr float kSunShare = 0.72f;
+const glm::vec3 kSky(0.42f, 0.45f, 0.50f);
+const glm::vec3 kGround(0.30f, 0.27f, 0.24f);
+const glm::vec3 kFill(0.09f, 0.09f, 0.10f);
+const glm::vec3 kRim(0.16f, 0.17f, 0.20f);
+// The night: a warm lamp high over the toy on the player's side, so that what faces the player is lit
+// and the shadows fall behind the pieces; its pool is bright out to a quarter of the shadow sphere's
+// radius and fades to a glow at the radius. The sky, the ambient light and the rim take the night colour's mood over a deep blue.
+const glm::vec3 kLampDirection = glm::normalize(glm::vec3(0.1f, -0.8f, 0.6f));
+const glm::vec3 kLamp(1.05f, 0.88f, 0.66f);
+constexpr float kPoolOutside = 0.12f;
+const glm::vec3 kNightBlue(0.012f, 0.018f, 0.04f);
+constexpr float kNightSky = 0.14f;     // of the mood
+constexpr float kNightGround = 0.05f;  // of the mood
+constexpr float kNightRim = 0.35f;     // of the mood
+constexpr float kNightFill = 0.14f;    // of the lamp, from the eye's side
+// The night's backdrop: the chosen colour, dimmed, darker towards the top of the screen.
+constexpr float kBackdropTop = 0.3f;
+constexpr float kBackdropBottom = 0.62f;
+// Shadow filtering: how far apart the four reads are, and how far out along the normal a surface is
+// looked up, both in texels of the map.
+constexpr float kShadowSpread = 1.2f;
+constexpr float kNormalOffset = 1.5f;
 constexpr float kOverlayDepth = 0.5f;  // where the overlay's depth range ends and the room's begins
+
+glm::vec3 linear(glm::vec3 c) {
+    return glm::pow(c, glm::vec3(2.2f));
+}
 
 // The six planes of the view in world space, each facing inwards, for the matrix from world to clip
 // space.
@@ -235,37 +351,51 @@ struct SceneDrawer::Frame {
     glm::vec3 eye;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
     glm::vec3 lightColor{0.0f};
+    glm::vec3 sky = kSky;
+    glm::vec3 ground = kGround;
+    glm::vec3 fillDirection{0.0f, 0.0f, 1.0f};
+    glm::vec3 fill = kFill;
+    glm::vec3 rim = kRim;
+    glm::vec3 pool{0.0f, 0.0f, 1.0f};
+    float poolOutside = 1.0f;
     bool lit = false;
+    bool night = false;
+    // The shadow sphere, when the light casts shadows this frame.
+    std::optional<std::pair<glm::vec3, float>> shadowed;
+    glm::mat4 shadowMatrix{1.0f};
 };
 
-bool SceneDrawer::build(Shading& shading, const char* defines, const char* vertex, const char* fragment,
-                        std::string& error) {
-    shading.program =
-        GlProgram::build(source(defines, vertex).c_str(), source(defines, fragment).c_str(), error);
+bool SceneDrawer::build(Shading& shading, const std::string& defines, const char* vertex,
+                        const char* fragment, std::string& error) {
+    const std::string vertexSource = source(defines.c_str(), kPlace, vertex);
+    const std::string fragmentSource = source(defines.c_str(), kSunlit, fragment);
+    shading.program = GlProgram::build(vertexSource.c_str(), fragmentSource.c_str(), error);
     if (!shading.program) {
         return false;
     }
     const GlProgram& p = *shading.program;
     shading.model = p.uniform("uModel");
-    shading.viewProjection = p.uniform("uViewProjection");
     shading.baseColor = p.uniform("uBaseColor");
     shading.uvOffset = p.uniform("uUvOffset");
-    shading.lightDirection = p.uniform("uLightDirection");
-    shading.lightColor = p.uniform("uLightColor");
-    shading.ambient = p.uniform("uAmbient");
-    shading.cameraPosition = p.uniform("uCameraPosition");
     shading.opaque = p.uniform("uOpaque");
-    shading.lit = p.uniform("uLit");
-    shading.baseMap = p.uniform("uBaseMap");
     return true;
+}
+
+bool SceneDrawer::build(Shadings& set, const std::string& defines, std::string& error) {
+    return build(set.perPixel, defines, kPixelVertex, kPixelFragment, error) &&
+           build(set.perPixelPlain, defines + "#define PLAIN\n", kPixelVertex, kPixelFragment, error) &&
+           build(set.perCorner, defines, kVertexLitVertex, kVertexLitFragment, error) &&
+           build(set.perCornerPlain, defines + "#define PLAIN\n", kVertexLitVertex, kVertexLitFragment,
+                 error);
 }
 
 std::unique_ptr<SceneDrawer> SceneDrawer::create(std::string& error) {
     std::unique_ptr<SceneDrawer> drawer(new SceneDrawer());
-    if (!build(drawer->perPixel_, "", kPixelVertex, kPixelFragment, error) ||
-        !build(drawer->perPixelPlain_, "#define PLAIN\n", kPixelVertex, kPixelFragment, error) ||
-        !build(drawer->perCorner_, "", kVertexLitVertex, kVertexLitFragment, error) ||
-        !build(drawer->perCornerPlain_, "#define PLAIN\n", kVertexLitVertex, kVertexLitFragment, error)) {
+    if (!build(drawer->unshadowed_, "", error) || !build(drawer->shadowed_, "#define SHADOWED\n", error)) {
+        return nullptr;
+    }
+    drawer->shadows_ = ShadowMap::create(error);
+    if (!drawer->shadows_) {
         return nullptr;
     }
     return drawer;
@@ -274,32 +404,110 @@ std::unique_ptr<SceneDrawer> SceneDrawer::create(std::string& error) {
 SceneDrawer::~SceneDrawer() = default;
 
 void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
-    shading.program->use();
-    gl().UniformMatrix4fv(shading.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-    gl().Uniform3f(shading.lightDirection, frame.lightDirection.x, frame.lightDirection.y,
-                   frame.lightDirection.z);
-    gl().Uniform3f(shading.lightColor, frame.lightColor.x, frame.lightColor.y, frame.lightColor.z);
-    gl().Uniform3f(shading.ambient, kAmbient, kAmbient, kAmbient);
-    gl().Uniform1i(shading.lit, frame.lit ? 1 : 0);
-    gl().Uniform3f(shading.cameraPosition, frame.eye.x, frame.eye.y, frame.eye.z);
-    gl().Uniform1i(shading.baseMap, 0);
+    const GlProgram& p = *shading.program;
+    p.use();
+    const auto vec3 = [&](const char* name, glm::vec3 v) { gl().Uniform3f(p.uniform(name), v.x, v.y, v.z); };
+    gl().UniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    vec3("uLightDirection", frame.lightDirection);
+    vec3("uLightColor", frame.lightColor);
+    vec3("uSkyColor", frame.sky);
+    vec3("uGroundColor", frame.ground);
+    vec3("uFillDirection", frame.fillDirection);
+    vec3("uFillColor", frame.fill);
+    vec3("uRimColor", frame.rim);
+    vec3("uCameraPosition", frame.eye);
+    vec3("uPool", frame.pool);
+    gl().Uniform1f(p.uniform("uPoolOutside"), frame.poolOutside);
+    gl().Uniform1i(p.uniform("uLit"), frame.lit ? 1 : 0);
+    gl().Uniform1i(p.uniform("uBaseMap"), 0);
+    if (frame.shadowed) {
+        const float texel = 2.0f * frame.shadowed->second / static_cast<float>(ShadowMap::kSize);
+        gl().UniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
+        gl().Uniform1f(p.uniform("uNormalOffset"), kNormalOffset * texel);
+        gl().Uniform1f(p.uniform("uShadowSpread"), kShadowSpread / static_cast<float>(ShadowMap::kSize));
+        gl().Uniform1i(p.uniform("uOnce"), 1);
+        gl().Uniform1i(p.uniform("uShadowMap"), 1);
+    }
 }
 
-void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, GpuResources& gpu,
-                       QuadBatch& quads, const std::shared_ptr<const FontAtlas>& font) {
+// The sun by day; at night the lamp, and the mood of the night's colour.
+void SceneDrawer::light(const Light& light, const Camera& camera, bool detailed, Frame& frame) {
+    frame.lit = true;
+    frame.night = light.night;
+    frame.fillDirection = camera.transform().forward();
+    const bool shadowed = detailed && light.shadowRadius > 0.0f;
+    const glm::vec3 centre = light.shadowCentre;
+    if (!light.night) {
+        frame.lightDirection = light.direction();
+        frame.lightColor = linear(glm::vec3(light.color)) * light.intensity * kSunShare;
+    } else {
+        const glm::vec3 mood = linear(glm::vec3(camera.backgroundColor));
+        frame.lightDirection = kLampDirection;
+        frame.lightColor = kLamp;
+        frame.sky = kNightBlue + mood * kNightSky;
+        frame.ground = kNightBlue * 0.5f + mood * kNightGround;
+        frame.fill = kLamp * kNightFill;
+        frame.rim = kNightBlue * 2.0f + mood * kNightRim;
+        frame.pool = glm::vec3(centre.x, centre.z, std::max(light.shadowRadius, 1.0f));
+        frame.poolOutside = kPoolOutside;
+    }
+    if (shadowed) {
+        frame.shadowed = std::pair{centre, light.shadowRadius};
+        frame.shadowMatrix = ShadowMap::worldToMap(frame.lightDirection, centre, light.shadowRadius);
+    }
+}
+
+void SceneDrawer::drawBackdrop(const Camera& camera, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads) {
+    const glm::vec3 colour(camera.backgroundColor);
+    const Color top(colour * kBackdropTop, 1.0f);
+    const Color bottom(colour * kBackdropBottom, 1.0f);
+    const glm::vec2 s(size);
+    quads.add(gpu.white(), gpu.plainSampler(),
+              {QuadBatch::Vertex{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, bottom},
+               QuadBatch::Vertex{{s.x, 0.0f, 0.0f}, {1.0f, 0.0f}, bottom},
+               QuadBatch::Vertex{{s.x, s.y, 0.0f}, {1.0f, 1.0f}, top},
+               QuadBatch::Vertex{{0.0f, s.y, 0.0f}, {0.0f, 1.0f}, top}});
+    gl().Disable(GL_DEPTH_TEST);
+    gl().Disable(GL_BLEND);
+    gl().Disable(GL_CULL_FACE);
+    gl().DepthMask(GL_FALSE);
+    quads.flush(glm::ortho(0.0f, s.x, 0.0f, s.y, -1.0f, 1.0f));
+    gl().DepthMask(GL_TRUE);
+}
+
+void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bool detailed,
+                       GpuResources& gpu, QuadBatch& quads, const std::shared_ptr<const FontAtlas>& font) {
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     Frame frame;
     frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
     frame.planes = viewPlanes(frame.viewProjection);
     frame.eye = camera.transform().position();
-    const Light* light = engine.find<Light>();
-    frame.lit = light && light->enabled();
-    if (frame.lit) {
-        frame.lightDirection = light->direction();
-        frame.lightColor = glm::vec3(light->color) * light->intensity * kSunShare;
+    if (const Light* sun = engine.find<Light>(); sun && sun->enabled()) {
+        light(*sun, camera, detailed, frame);
     }
-    for (const Shading* shading : {&perPixel_, &perPixelPlain_, &perCorner_, &perCornerPlain_}) {
+    const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
+    if (frame.shadowed) {
+        // The map has a framebuffer of its own; the scene's is bound again after it.
+        GLint target = 0;
+        GLint viewport[4] = {0, 0, 0, 0};
+        gl().GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        gl().GetIntegerv(GL_VIEWPORT, viewport);
+        shadows_->render(items, frame.shadowMatrix, frame.shadowed->first, frame.shadowed->second, gpu);
+        gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        gl().Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+    if (frame.night) {
+        drawBackdrop(camera, size, gpu, quads);
+    }
+    Shadings& shadings = frame.shadowed ? shadowed_ : unshadowed_;
+    for (const Shading* shading :
+         {&shadings.perPixel, &shadings.perPixelPlain, &shadings.perCorner, &shadings.perCornerPlain}) {
         setUp(*shading, frame);
+    }
+    if (frame.shadowed) {
+        gl().ActiveTexture(GL_TEXTURE1);
+        gl().BindTexture(GL_TEXTURE_2D, shadows_->texture());
+        gl().BindSampler(1, 0);
     }
     gl().ActiveTexture(GL_TEXTURE0);
 
@@ -315,7 +523,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Gp
 
     Bound bound;
     bool labelsDrawn = false;
-    for (const DrawList::Item& item : DrawList::collect(engine, camera)) {
+    for (const DrawList::Item& item : items) {
         if (item.overlay && !labelsDrawn) {
             drawLabels(engine, frame.viewProjection, gpu, quads, font);
             labelsDrawn = true;
@@ -324,7 +532,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Gp
         }
         const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
         if (inView(frame.planes, item.model, mesh)) {
-            drawItem(item, mesh, gpu, bound);
+            drawItem(item, mesh, shadings, gpu, bound);
         }
     }
     gl().BindVertexArray(0);
@@ -339,10 +547,10 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, Gp
 }
 
 void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
-                           GpuResources& gpu, Bound& bound) {
+                           const Shadings& shadings, GpuResources& gpu, Bound& bound) {
     const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
-    const Shading& shading =
-        mesh.faceted ? (picture ? perCorner_ : perCornerPlain_) : (picture ? perPixel_ : perPixelPlain_);
+    const Shading& shading = mesh.faceted ? (picture ? shadings.perCorner : shadings.perCornerPlain)
+                                          : (picture ? shadings.perPixel : shadings.perPixelPlain);
     if (bound.shading != &shading) {
         shading.program->use();
         bound.shading = &shading;

@@ -46,6 +46,17 @@ void SdlInput::handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
                 pointers_.move(kMouseFinger, fromPoints(event.motion.x, event.motion.y));
+                if (event.motion.state & SDL_BUTTON_RMASK) {
+                    const glm::vec2 scale = pixels_ / points_;
+                    secondaryDrag_ += glm::vec2(static_cast<float>(event.motion.xrel) * scale.x,
+                                                -static_cast<float>(event.motion.yrel) * scale.y);
+                }
+            }
+            return;
+        case SDL_MOUSEWHEEL:
+            if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+                wheel_ += static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                             : event.wheel.y);
             }
             return;
         case SDL_FINGERDOWN:
@@ -91,6 +102,9 @@ void SdlInput::beginFrame(float deltaTime) {
         game.push_back(touch);
     }
     engine_.input().setTouches(std::move(game));
+    engine_.input().setMouseExtras(wheel_, secondaryDrag_);
+    wheel_ = 0.0f;
+    secondaryDrag_ = glm::vec2(0.0f);
 }
 
 }  // namespace engine

@@ -46,6 +46,8 @@ class SdlInput {
     TouchTracker pointers_;
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingerIds_;
     int nextFinger_ = 1;
+    float wheel_ = 0.0f;             // since the last frame
+    glm::vec2 secondaryDrag_{0.0f};  // since the last frame
     glm::vec2 points_{1.0f};
     glm::vec2 pixels_{1.0f};
 };

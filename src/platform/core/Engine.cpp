@@ -399,4 +399,10 @@ void Engine::shutdown() {
     prefs_->flush();
 }
 
+void Engine::forgetCachedAssets() {
+    assets_.clear();
+    // Setting the root forgets the parsed files.
+    resources_->setRoot(resources_->root());
+}
+
 }  // namespace engine

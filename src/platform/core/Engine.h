@@ -93,6 +93,10 @@ class Engine {
         return asset;
     }
 
+    // Forgets every cached asset and parsed file, so that the next load reads its file again; what
+    // holds an asset keeps it. For a preview that follows the files while an author edits them.
+    void forgetCachedAssets();
+
     // --- the scene ---------------------------------------------------------------------------
     Object& createObject(std::string name, Object* parent = nullptr);
     // Creates a copy of the model `folder`/`name` (a name that may come from saved data: one that

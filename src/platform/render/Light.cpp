@@ -5,8 +5,12 @@
 namespace engine {
 
 const FieldTable& Light::fields() {
-    static const FieldTable table =
-        FieldTable::of<Light>().add("color", &Light::color).add("intensity", &Light::intensity);
+    static const FieldTable table = FieldTable::of<Light>()
+                                        .add("color", &Light::color)
+                                        .add("intensity", &Light::intensity)
+                                        .add("shadowCentre", &Light::shadowCentre)
+                                        .add("shadowRadius", &Light::shadowRadius)
+                                        .add("night", &Light::night);
     return table;
 }
 

@@ -8,6 +8,9 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/Engine.h"
+#include "platform/render/MeshFile.h"
+
 namespace engine {
 
 namespace {
@@ -331,7 +334,20 @@ std::shared_ptr<Mesh> Mesh::fromJson(const Json& description) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> Mesh::fromFile(std::string file, std::string name, std::vector<Vertex> vertices,
+                                     std::vector<std::uint32_t> indices, std::shared_ptr<Material> material) {
+    std::shared_ptr<Mesh> mesh(new Mesh({}, std::move(vertices), std::move(indices)));
+    mesh->file_ = std::move(file);
+    mesh->meshName_ = std::move(name);
+    mesh->material_ = std::move(material);
+    return mesh;
+}
+
 void Mesh::toJson(Json& out) const {
+    if (!file_.empty()) {
+        out = Json{{"file", file_}, {"mesh", meshName_}};
+        return;
+    }
     out = Json{{"shape", shape_.name}};
     if (shape_.name == "box") {
         out["size"] = {shape_.size.x, shape_.size.y, shape_.size.z};
@@ -348,8 +364,44 @@ void Mesh::toJson(Json& out) const {
     }
 }
 
-void FieldCodec<std::shared_ptr<Mesh>>::read(const Json& j, std::shared_ptr<Mesh>& mesh, LoadContext&) {
-    mesh = j.is_null() ? nullptr : Mesh::fromJson(j);
+namespace {
+
+std::shared_ptr<Mesh> meshOfFile(const Json& j, LoadContext& c) {
+    for (const auto& [key, value] : j.items()) {
+        if ((key != "file" && key != "mesh") || !value.is_string()) {
+            throw FieldError("expected {\"file\": \"meshes/NAME.glb\", \"mesh\": NAME}, not " + j.dump());
+        }
+    }
+    if (!j.contains("mesh")) {
+        throw FieldError("a mesh of a file needs the key 'mesh', the mesh's name in the file");
+    }
+    const std::string file = j["file"].get<std::string>();
+    const std::string name = j["mesh"].get<std::string>();
+    const std::shared_ptr<MeshFile> meshes = c.engine().loadAsset<MeshFile>(file);
+    if (!meshes) {
+        throw FieldError("cannot load '" + file + "'");
+    }
+    std::shared_ptr<Mesh> mesh = meshes->mesh(name);
+    if (!mesh) {
+        std::string known;
+        for (const auto& [n, m] : meshes->meshes()) {
+            known += (known.empty() ? "" : ", ") + n;
+        }
+        throw FieldError("'" + file + "' has no mesh '" + name + "' (it has: " + known + ")");
+    }
+    return mesh;
+}
+
+}  // namespace
+
+void FieldCodec<std::shared_ptr<Mesh>>::read(const Json& j, std::shared_ptr<Mesh>& mesh, LoadContext& c) {
+    if (j.is_null()) {
+        mesh = nullptr;
+    } else if (j.is_object() && j.contains("file")) {
+        mesh = meshOfFile(j, c);
+    } else {
+        mesh = Mesh::fromJson(j);
+    }
 }
 
 void FieldCodec<std::shared_ptr<Mesh>>::write(const std::shared_ptr<Mesh>& mesh, Json& j,

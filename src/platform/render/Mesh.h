@@ -21,6 +21,8 @@ namespace engine {
 // - normals have unit length;
 // - texture coordinates lie in 0..1 with (0, 0) at the picture's bottom-left, and a picture reads the
 //   right way round when its face is seen from the front.
+class Material;
+
 class Mesh {
   public:
     // Laid out for one interleaved vertex buffer: position, normal, uv, with no padding.
@@ -49,9 +51,20 @@ class Mesh {
     // {"shape": "torus", "radius": r, "tubeRadius": t}, {"shape": "plane", "size": [x, z]}. Sizes left
     // out take their defaults (a unit box, radius 0.5, height 1, capsule height 2, tube 0.25). Throws
     // FieldError naming the problem for an unknown shape or key, or a size that is not positive.
+    // A mesh of a glTF binary, {"file": "meshes/NAME.glb", "mesh": MESH}, is read through a field
+    // (see the codec below), which has the engine to load the file.
     static std::shared_ptr<Mesh> fromJson(const Json& description);
     // The authored form of this mesh, every size written out.
     void toJson(Json& out) const;
+
+    // A mesh read from a file (see MeshFile): the vertices and triangles as they follow the
+    // conventions above, and the material the file gives it, which a renderer that names none of its
+    // own draws with (null: none).
+    static std::shared_ptr<Mesh> fromFile(std::string file, std::string name, std::vector<Vertex> vertices,
+                                          std::vector<std::uint32_t> indices,
+                                          std::shared_ptr<Material> material);
+    // Null for the engine's shapes.
+    const std::shared_ptr<Material>& material() const { return material_; }
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
@@ -71,11 +84,16 @@ class Mesh {
     Shape shape_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
+    // A mesh of a file: the file's asset path, the mesh's name there and the file's material for it.
+    std::string file_;
+    std::string meshName_;
+    std::shared_ptr<Material> material_;
 };
 
 static_assert(sizeof(Mesh::Vertex) == 8 * sizeof(float), "vertices are uploaded as they are");
 
-// A mesh field is authored as its shape description; null for none.
+// A mesh field is authored as its shape description, or as {"file": PATH, "mesh": NAME} for a mesh of a
+// glTF binary under the assets; null for none.
 template <>
 struct FieldCodec<std::shared_ptr<Mesh>> {
     static void read(const Json& j, std::shared_ptr<Mesh>& mesh, LoadContext& c);

@@ -36,6 +36,9 @@ const FieldTable& Renderer::fields() {
 }
 
 std::shared_ptr<Material> Renderer::material() {
+    if (!material_) {
+        material_ = sharedMaterial();
+    }
     if (!material_ || madeHere(material_)) {
         return material_;
     }

@@ -21,13 +21,17 @@ class Renderer : public Component {
   public:
     static const FieldTable& fields();
 
-    // The renderer's own copy: the first read after a material was assigned copies it and draws with
-    // the copy from then on; later reads return that same copy. Null while it has no material.
+    // The renderer's own copy: the first read after a material was assigned (or, with none, of its
+    // mesh's material) copies it and draws with the copy from then on; later reads return that same
+    // copy. Null while it has no material.
     std::shared_ptr<Material> material();
     // Draws with `material` from now on. Giving back a copy this renderer made earlier takes it back as
     // its own, so the next material() read returns it instead of copying it again.
     void setMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
-    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    // A renderer that names no material of its own draws with the one its mesh's file gives it.
+    const std::shared_ptr<Material>& sharedMaterial() const {
+        return material_ || !mesh ? material_ : mesh->material();
+    }
 
     std::shared_ptr<Mesh> mesh;
 

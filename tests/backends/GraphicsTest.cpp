@@ -1,0 +1,190 @@
+// What the graphics setting changes in a drawn frame (the smoothing of edges where the window has no
+// multisampling, as these tests' windows have none, and the sun's shadows), and the night's look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "WindowFixture.h"
+#include "platform/core/Object.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/Preferences.h"
+#include "platform/ui/UiPointer.h"
+#include "scene/AlmenuControl.h"
+
+namespace {
+
+using engine::Material;
+using engine::Object;
+
+// A camera at the origin looking along +z; without a light, surfaces show their plain colours, so that
+// every shade between them comes from the smoothing.
+class GraphicsTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Object& camera = game().createObject("Camera");
+        camera.addComponent<engine::Camera>().backgroundColor = {0, 0, 0, 1};
+    }
+
+    Object& shape(const char* name, std::shared_ptr<engine::Mesh> mesh, glm::vec3 at, engine::Color color) {
+        Object& o = game().createObject(name);
+        o.transform().setPosition(at);
+        auto& renderer = o.addComponent<engine::Renderer>();
+        renderer.mesh = std::move(mesh);
+        auto material = std::make_shared<Material>(name, false);
+        material->setColor(Material::kBaseColor, color);
+        renderer.setMaterial(material);
+        return o;
+    }
+
+    void setDetailed(bool detailed) { game().service<engine::GraphicsSettings>().choose(detailed); }
+
+    // Pixels neither background nor surface: the shades an edge is drawn with.
+    static int shades(const engine::Picture& p) {
+        int count = 0;
+        for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+            count += p.rgba[i] > 12 && p.rgba[i] < 243;
+        }
+        return count;
+    }
+};
+
+// A white square turned a little, so that its edges are long, shallow stairs.
+TEST_F(GraphicsTest, DetailedGraphicsShadeTheStairsOfAnEdgeAndLeaveFlatAreasAlone) {
+    Object& square =
+        shape("Square", engine::Mesh::box({8.0f, 8.0f, 0.01f}), {0.0f, 0.0f, 10.0f}, {1, 1, 1, 1});
+    square.transform().setEulerAngles({0.0f, 0.0f, 4.0f});
+    const glm::vec2 centre = glm::vec2(kSize) * 0.5f;
+    for (bool detailed : {true, false}) {
+        SCOPED_TRACE(detailed ? "detailed" : "simple");
+        setDetailed(detailed);
+        frames(1);
+        const engine::Picture p = capture();
+        EXPECT_EQ(pixel(p, centre), glm::ivec3(255, 255, 255));
+        EXPECT_EQ(pixel(p, {10.0f, 10.0f}), glm::ivec3(0, 0, 0));
+        const int edgePixels = 4 * static_cast<int>(project({4.0f, 0.0f, 10.0f}).x - centre.x) * 2;
+        if (detailed) {
+            // Most pixels the four edges cross are shaded, not only the corners of the stairs.
+            EXPECT_GT(shades(p), edgePixels / 2);
+        } else {
+            EXPECT_EQ(shades(p), 0);
+        }
+    }
+}
+
+// A white floor seen from above and in front, a red block held over it and a sun straight overhead:
+// the block's shadow is its own outline on the floor.
+class ShadowTest : public GraphicsTest {
+  protected:
+    static constexpr float kHalf = 2.0f;  // of the block's width and depth
+    static constexpr glm::ivec3 kRed{255, 0, 0};
+
+    void SetUp() override {
+        GraphicsTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        Object& eye = *game().findByPath("Camera");
+        eye.transform().setPosition({0.0f, 14.0f, -12.0f});
+        eye.transform().lookAt({0.0f, 0.0f, 1.0f});
+        Object& sun = game().createObject("Sun");
+        sun.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+        auto& light = sun.addComponent<engine::Light>();
+        light.shadowCentre = {0.0f, 2.0f, 0.0f};
+        light.shadowRadius = 10.0f;
+        ASSERT_LT(glm::distance(light.direction(), glm::vec3(0.0f, -1.0f, 0.0f)), 1e-4f);
+        shape("Floor", engine::Mesh::plane({40.0f, 40.0f}), {0.0f, 0.0f, 0.0f}, {1, 1, 1, 1});
+        shape("Block", engine::Mesh::box({2 * kHalf, 1.0f, 2 * kHalf}), {0.0f, 5.0f, 0.0f}, {1, 0, 0, 1});
+    }
+
+    // The floor's brightness at points of a grid round the block, each with its distance from the
+    // block's outline (negative inside it), where the screen shows the floor.
+    std::vector<std::pair<float, int>> floorSamples(const engine::Picture& p) {
+        std::vector<std::pair<float, int>> samples;
+        for (float x = -4.0f; x <= 4.0f; x += 0.25f) {
+            for (float z = -4.0f; z <= 4.0f; z += 0.25f) {
+                const glm::ivec3 seen = pixel(p, project({x, 0.0f, z}));
+                if (seen.x > seen.y + 4) {
+                    continue;  // the block, or the edge of it, stands in front of the floor here
+                }
+                const float outside = std::max(std::abs(x), std::abs(z)) - kHalf;
+                samples.emplace_back(outside, seen.y);
+            }
+        }
+        return samples;
+    }
+};
+
+TEST_F(ShadowTest, TheSunsShadowDarkensTheFloorBehindTheBlockAndNothingElse) {
+    frames(1);
+    const std::vector<std::pair<float, int>> detailed = floorSamples(capture());
+    const int open = pixel(capture(), project({6.0f, 0.0f, -6.0f})).y;
+    int shadowed = 0;
+    for (const auto& [outside, brightness] : detailed) {
+        SCOPED_TRACE(testing::Message() << outside << " from the outline");
+        if (outside < -0.4f) {  // well inside the outline, past the soft edge
+            EXPECT_LT(brightness, open - 40);
+            ++shadowed;
+        } else if (outside > 0.4f) {
+            EXPECT_NEAR(brightness, open, 2);
+        }
+    }
+    EXPECT_GT(shadowed, 20) << "the test sees too little of the shadow";
+
+    setDetailed(false);
+    frames(1);
+    for (const auto& [outside, brightness] : floorSamples(capture())) {
+        EXPECT_NEAR(brightness, open, 2) << outside << " from the outline, simple graphics";
+    }
+}
+
+// The room by day and by night in every background colour: at night the floor away from the toy and
+// what stands behind it (the wall by day, the night sky then) are darker, and the toy's pool of lamp
+// light is brighter than the floor round it.
+class NightTest : public RoomWindowTest {
+  protected:
+    glm::ivec2 windowSize() const override { return {640, 480}; }
+
+    double brightness(const engine::Picture& p, glm::vec3 world) {
+        const engine::Camera* camera = game().find<engine::Camera>();
+        const glm::vec2 size(windowSize());
+        const glm::vec4 clip =
+            camera->projectionMatrix(size.x / size.y) * camera->viewMatrix() * glm::vec4(world, 1.0f);
+        const glm::vec2 at = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+        EXPECT_FALSE(engine::UiPointer::isOverUi(game(), at)) << world.x << "," << world.y << "," << world.z;
+        const glm::ivec3 c = pixel(p, at);
+        return 0.2126 * c.x + 0.7152 * c.y + 0.0722 * c.z;
+    }
+};
+
+TEST_F(NightTest, TheFloorAndWallsAreDarkerAtNightInEveryBackgroundColourAndTheToyKeepsItsLight) {
+    game().find<engine::Camera>()->blendTime = 0.0f;
+    auto* looks = game().find<AlmenuControl>();
+    ASSERT_TRUE(looks && looks->day);
+    const glm::vec3 floor(-110.0f, 0.0f, 20.0f);
+    const glm::vec3 nearToy(-18.0f, 0.0f, -20.0f);
+    const glm::vec3 wall(-150.0f, 110.0f, 299.0f);
+    frames(2);
+    const engine::Picture day = capture();
+    for (int background = 0; background < 4; ++background) {
+        SCOPED_TRACE(testing::Message() << "background colour " << background);
+        if (looks->day) {
+            looks->dayandnight();
+        }
+        looks->BackgroundColor(background);
+        frames(2);
+        const engine::Picture night = capture();
+        EXPECT_LT(brightness(night, floor), 0.7 * brightness(day, floor));
+        EXPECT_LT(brightness(night, wall), 0.7 * brightness(day, wall));
+        EXPECT_GT(brightness(night, nearToy), 1.5 * brightness(night, floor));
+    }
+}
+
+}  // namespace
