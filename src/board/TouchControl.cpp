@@ -6,6 +6,8 @@
 
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
+#include "data/PlayerSettings.h"
+#include "data/PreferenceKeys.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -32,9 +34,19 @@ void TouchControl::update() {
     const float dt = engine().time().deltaTime;
     // Every moving finger adds its own sideways movement; a resting one adds nothing.
     for (const engine::Touch& touch : engine().input().touches()) {
+        if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) {
+            // With the turning help a lifted finger leaves the ring easing onto the nearest slot, for a
+            // hand that cannot stop it on one; without it the ring stays where the finger left it.
+            if (fingerTurned_ && PlayerSettings::on(engine().prefs(), PreferenceKeys::kTurnAssist)) {
+                settleOnNearestSlot();
+            }
+            fingerTurned_ = false;
+            continue;
+        }
         if (touch.phase != engine::TouchPhase::Moved) {
             continue;
         }
+        fingerTurned_ = true;
         settleTo_.reset();
         Yturn += dt * (horizontalSpeed * touch.deltaPosition.x);
         center->transform().setLocalEulerAngles({0.0f, -Yturn, 0.0f});
@@ -53,6 +65,12 @@ void TouchControl::turnSlot(int direction) {
     const float from = (settleTo_.value_or(Yturn) - s->alignment) / s->spacing;
     const float to = direction > 0 ? std::floor(from + kOnSlot) + 1.0f : std::ceil(from - kOnSlot) - 1.0f;
     settleTo_ = s->alignment + to * s->spacing;
+}
+
+void TouchControl::settleOnNearestSlot() {
+    if (const std::optional<Slots> s = slots()) {
+        settleTo_ = s->alignment + std::round((Yturn - s->alignment) / s->spacing) * s->spacing;
+    }
 }
 
 void TouchControl::settle(engine::Object& center, float dt) {

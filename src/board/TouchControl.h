@@ -39,6 +39,8 @@ class TouchControl : public engine::Component {
     };
     std::optional<Slots> slots();
     void settle(engine::Object& center, float dt);
+    void settleOnNearestSlot();
 
     std::optional<float> settleTo_;  // the Yturn a turn by slots is heading for
+    bool fingerTurned_ = false;      // a finger has moved the ring since the last one lifted
 };

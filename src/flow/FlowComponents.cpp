@@ -4,6 +4,7 @@
 #include "flow/FinishedToyView.h"
 #include "flow/FitFeedback.h"
 #include "flow/GameController.h"
+#include "flow/LeaveConfirm.h"
 #include "flow/RecordsPanel.h"
 #include "flow/SwipeSend.h"
 #include "platform/core/ComponentRegistry.h"
@@ -13,6 +14,7 @@ void registerFlowComponents(engine::ComponentRegistry& registry) {
     registry.add<FinishedToyView>();
     registry.add<FitFeedback>();
     registry.add<GameController>();
+    registry.add<LeaveConfirm>();
     registry.add<RecordsPanel>();
     registry.add<SwipeSend>();
 }

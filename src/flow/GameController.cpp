@@ -4,6 +4,7 @@
 
 #include "board/ContainerController.h"
 #include "board/ellenorzosavcontroller.h"
+#include "data/PlayerSettings.h"
 #include "data/PreferenceKeys.h"
 #include "data/SceneTags.h"
 #include "data/TimeText.h"
@@ -112,6 +113,8 @@ const engine::FieldTable& GameController::fields() {
             .ref("FreeLookCamera", &GameController::FreeLookCamera, engine::Required::yes)
             .ref("HappyEmojis", &GameController::HappyEmojis, engine::Required::yes)
             .add("maxHappyEmojis", &GameController::maxHappyEmojis)
+            .add("emojiPaths", &GameController::emojiPaths)
+            .add("stillFinishCamera", &GameController::stillFinishCamera)
             .add("freeLook", &GameController::freeLook)
             .add("horizontalSpeed", &GameController::horizontalSpeed)
             .add("Yturn", &GameController::Yturn, engine::Unit::degrees)
@@ -284,8 +287,11 @@ void GameController::Finish() {
     //    returns, so its turn ends two above the last.
     board->finishTookOver();
 
-    // 3. Finish camera.
-    if (!playTimeline(cameraController.get(), "cameraController", kFinishCameraTimeline, false)) {
+    // 3. Finish camera. With reduced motion it cuts to the close view instead of touring the toy.
+    if (cameraController && stillFinishCamera &&
+        PlayerSettings::on(engine().prefs(), PreferenceKeys::kReducedMotion)) {
+        cameraController->play(stillFinishCamera);
+    } else if (!playTimeline(cameraController.get(), "cameraController", kFinishCameraTimeline, false)) {
         return;
     }
 
@@ -515,9 +521,21 @@ void GameController::CrateHappyEmojis() {
         engine().log().error("GameController: HappyEmojis has no entry " + std::to_string(index));
         return;
     }
+    // Two emojis on one way up would stand inside each other.
+    const std::optional<std::size_t> path = freeEmojiPath();
+    if (!emojiPaths.empty() && !path) {
+        return;
+    }
 
     // 2. A new root object, so the emoji is placed in the world and not under the template's parent.
     engine::Object& emoji = engine().instantiate(*HappyEmojis[entry]);
+    if (path) {
+        // Its player has not started yet, so it starts on this way up instead of its template's.
+        if (auto* rise = emoji.getComponent<engine::TimelinePlayer>()) {
+            rise->setTimeline(emojiPaths[*path]);
+        }
+        risingEmojis_.push_back({engine::refTo(&emoji), *path});
+    }
     emoji.transform().setPosition(kEmojiPosition);
     emoji.transform().setRotation(transform().rotation());
 
@@ -528,6 +546,18 @@ void GameController::CrateHappyEmojis() {
 
     // 4. Each emoji goes again on its own after a few seconds.
     engine().destroy(emoji, kEmojiLifetime);
+}
+
+std::optional<std::size_t> GameController::freeEmojiPath() {
+    std::erase_if(risingEmojis_, [](const RisingEmoji& r) { return !r.emoji || r.emoji->destroyed(); });
+    for (std::size_t path = 0; path < emojiPaths.size(); ++path) {
+        const bool held = std::any_of(risingEmojis_.begin(), risingEmojis_.end(),
+                                      [path](const RisingEmoji& r) { return r.path == path; });
+        if (!held && emojiPaths[path]) {
+            return path;
+        }
+    }
+    return std::nullopt;
 }
 
 // --- the details panel ---------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,13 @@ class GameController : public PuzzleControl {
     engine::Ref<engine::VirtualCamera> MovingLeftToRightCamrea;
     engine::Ref<engine::VirtualCamera> FreeLookCamera;
     std::vector<engine::Ref<engine::Object>> HappyEmojis;
-    int maxHappyEmojis = 0;        // index of the last template, set at the start step
+    int maxHappyEmojis = 0;  // index of the last template, set at the start step
+    // The ways up the emojis rise, each its own place on the screen: a new emoji takes one that no
+    // emoji still there holds, so no two ever meet; with every one held it waits for the next call.
+    // Empty: each emoji rises along its template's own.
+    std::vector<std::shared_ptr<engine::Timeline>> emojiPaths;
+    // The finish camera for reduced motion: the close view at once, with the same emojis; optional.
+    std::shared_ptr<engine::Timeline> stillFinishCamera;
     bool freeLook = false;         // the free-look touch control may act
     float horizontalSpeed = 5.0f;  // degrees of orbit per pixel of finger movement and second
     float Yturn = 0.0f;            // orbit of the pivot in degrees, kept within -30..90; kept across toys
@@ -172,6 +179,15 @@ class GameController : public PuzzleControl {
     static constexpr std::size_t kGoldTimeline = 6;
     static constexpr std::size_t kDetailsOpenTimeline = 7;
     static constexpr std::size_t kDetailsCloseTimeline = 8;
+
+    // The emojis standing now and the entry of emojiPaths each holds.
+    struct RisingEmoji {
+        engine::Ref<engine::Object> emoji;
+        std::size_t path;
+    };
+    std::vector<RisingEmoji> risingEmojis_;
+    // An entry of emojiPaths that no emoji holds; nothing when every one is held.
+    std::optional<std::size_t> freeEmojiPath();
 
     // The board of the toy in play; none while that toy is being replaced.
     ContainerController* liveBoard() const;

@@ -10,6 +10,7 @@
 #include "menu/MenuStartUp.h"
 #include "menu/ToyLists.h"
 #include "menu/ToyLoader.h"
+#include "menu/ToyOrder.h"
 #include "platform/core/AssetField.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -37,6 +38,7 @@ const engine::FieldTable& KnotMenuControl::fields() {
                    {"menuOpen", "menuClose", "unused2", "descriptionClose", "languageIn", "languageOut",
                     "menuCloseNow", "unused7", "unused8", "start"})
             .ref("knotnameText", &KnotMenuControl::knotnameText, engine::Required::yes)
+            .add("leirasText", &KnotMenuControl::leirasText)
             .add("oldname", &KnotMenuControl::oldname)
             .add("oldknot", &KnotMenuControl::oldknot)
             .ref("languagePanel", &KnotMenuControl::languagePanel, engine::Required::yes)
@@ -75,6 +77,7 @@ const engine::FieldTable& KnotMenuControl::fields() {
             .op("SimpleLoadJatek", &KnotMenuControl::SimpleLoadJatek)
             .op("FirstLoadToy", &KnotMenuControl::FirstLoadToy)
             .op("LoadCsomo", &KnotMenuControl::LoadCsomo)
+            .op("NextToy", &KnotMenuControl::NextToy)
             .op("ImmediatelyBacktoKnots", &KnotMenuControl::ImmediatelyBacktoKnots)
             .op("LanguagePanelIn", &KnotMenuControl::LanguagePanelIn)
             .op("LanguagePanelOut", &KnotMenuControl::LanguagePanelOut)
@@ -182,6 +185,16 @@ void KnotMenuControl::FirstLoadToy(const std::string& name) {
 
 void KnotMenuControl::LoadCsomo(const std::string& name) {
     ToyLoader(*this).switchTo(name);
+}
+
+void KnotMenuControl::NextToy() {
+    if (!datamanager || !datamanager->data) {
+        engine().log().error("KnotMenuControl: no data manager to find the next toy in");
+        return;
+    }
+    if (const std::optional<std::string> next = ToyOrder::next(*datamanager->data, oldname)) {
+        ToyLoader(*this).switchTo(*next);
+    }
 }
 
 void KnotMenuControl::ImmediatelyBacktoKnots() {

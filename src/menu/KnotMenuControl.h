@@ -66,6 +66,7 @@ class KnotMenuControl : public ToyMenu {
     std::optional<engine::StagedLoad> prepareToy(const std::string& name) override;
     void FirstLoadToy(const std::string& name);  // the toy of the scene start
     void LoadCsomo(const std::string& name);     // switch to the chosen toy ("csomó": knot)
+    void NextToy();                              // switch to the toy after the one loaded (ToyOrder)
     void ImmediatelyBacktoKnots();               // close the menu at once and show the toy
     void allowToyLoads() override { loadpossible = true; }
     void hideDetailsControl() override;
@@ -110,6 +111,9 @@ class KnotMenuControl : public ToyMenu {
     engine::Ref<engine::TimelinePlayer> _director4;       // the menu open and closed
     std::vector<std::shared_ptr<engine::Timeline>> anim;  // by the fixed entries above
     engine::Ref<engine::Label> knotnameText;              // title of the description panel
+    // Body of the description panel: what the language tables say about the toy in the room
+    // ("leírás": description), or about the game where they say nothing of it.
+    engine::Ref<engine::Label> leirasText;
     std::string oldname;                  // model name of the toy loaded last; "" until the first load
     engine::Ref<engine::Object> oldknot;  // the previous toy's root, as last found by its tag
     engine::Ref<engine::Object> languagePanel;

@@ -51,6 +51,12 @@ void MenuPanels::describeToy() {
     if (m_.knotnameText && m_.knotname) {
         m_.knotnameText->setText(m_.knotname->text());
     }
+    // Its body says something about that toy where the language tables do.
+    if (m_.leirasText) {
+        const std::string about = std::string(kAboutKeyPrefix) + m_.oldname;
+        const bool known = !m_.oldname.empty() && m_.engine().service<engine::Localization>().has(about);
+        m_.leirasText->key = known ? about : kGeneralDescriptionKey;
+    }
 }
 
 void MenuPanels::closeDescription() {

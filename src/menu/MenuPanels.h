@@ -9,13 +9,18 @@ class KnotMenuControl;
 // menu's authored fields.
 class MenuPanels {
   public:
+    // The description panel's body: "about." + the model name of the toy in the room, else the
+    // general text.
+    static constexpr const char* kAboutKeyPrefix = "about.";
+    static constexpr const char* kGeneralDescriptionKey = "description.body";
+
     explicit MenuPanels(KnotMenuControl& menu) : m_(menu) {}
 
     void chooseLanguage(const std::string& language);  // shown at once and stored (languageSetup)
     void languageIn();                                 // LanguagePanelIn
     bool languageOut();                                // LanguagePanelOut; false, logged, when it cannot play
     void backToCategories();                           // BackToCategoryFromMenu
-    void describeToy();                                // the description panel's title (Leiras)
+    void describeToy();                                // the description panel's title and body (Leiras)
     void closeDescription();                           // LeirasBackPanel
 
   private:

@@ -40,6 +40,7 @@ class PicRenderTexture : public engine::Component {
                                                  const std::shared_ptr<engine::Texture>& texture);
 
     std::filesystem::path outputPath() const;
+    bool pictureMade() const { return pictureCreate; }  // its one picture is written
 
     std::shared_ptr<engine::Texture> tex_;
     bool save_picture = false;  // the request

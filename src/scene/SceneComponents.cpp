@@ -11,6 +11,9 @@
 #include "scene/MenuCamcontrol.h"
 #include "scene/Pathfinder.h"
 #include "scene/PicRenderTexture.h"
+#include "scene/RoomMusic.h"
+#include "scene/RoomPhoto.h"
+#include "scene/RoomSettings.h"
 #include "scene/Scene_Manger.h"
 #include "scene/TurnOFF.h"
 #include "scene/padloController.h"
@@ -30,5 +33,8 @@ void registerSceneComponents(engine::ComponentRegistry& registry) {
     registry.add<Scene_Manger>();
     registry.add<DirectionalLightColntroller>();
     registry.add<PicRenderTexture>();
+    registry.add<RoomMusic>();
+    registry.add<RoomPhoto>();
+    registry.add<RoomSettings>();
     registry.add<Fps_Counter>();
 }

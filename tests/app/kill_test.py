@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Kills the headless game with SIGKILL at random moments while it plays a toy to the end, starts it
-again on the same data folder and checks what that start finds:
+"""Kills the game with SIGKILL at random moments while it plays a toy to the end, and while it
+imports and exports progress files, starts it again on the same data folder and checks what that
+start finds:
 
 - the preference store loads (no file set aside as corrupt) and the save's digest matches it;
 - nothing is reseeded once a save existed (no "Invalid Hash", no first start that clears the store);
 - a result once on the disk is never lost: the best time only ever gets shorter, the grade stays;
-- no temporary file of an interrupted write is left after a start.
+- every toy and grade of an import that said it was done is there, and its counts are taken once;
+- an export leaves its file whole or not at all, and what it wrote imports elsewhere;
+- no temporary file of an interrupted write is left after a start, nor after the next export.
 
 The moments are drawn from a seeded random source, so a failing run repeats with the same --seed.
 """
 
 import argparse
+import hashlib
 import json
 import math
 import os
@@ -175,10 +179,163 @@ def timed_run(binary, data_dir, seed, on_start):
     return time.monotonic() - began
 
 
+class Reported:
+    """What the imports that exited 0 brought, which every later start must find."""
+
+    def __init__(self):
+        self.toys = []       # five-piece toys of the imports, in the order they were added
+        self.imported = 0    # how many of them a reported import carried
+
+
+def progress_file(baseline, toys):
+    """A progress file (version 2) whose catalogue is the baseline with `toys` added to the five-piece
+    toys, each toy with a grade and one attempt, finish and fault of a device of its own. The digest is
+    SHA-256 over the content as the game writes it: compact, members sorted."""
+    catalogue = {name: list(entries) for name, entries in baseline.items()}
+    prefs = {}
+    for toy in toys:
+        catalogue["FiveName"].append(toy.capitalize())
+        catalogue["FivePrefab_name"].append(toy)
+        catalogue["FiveTexture_name"].append(toy)
+        prefs[toy + "osztalyzat"] = "gold"
+        prefs[toy + "counts"] = f"dev-{toy}:1:1:1"
+        prefs[toy + "attempts"] = prefs[toy + "finishes"] = prefs[toy + "faults"] = 1
+    content = {"catalogue": catalogue, "prefs": prefs}
+    text = json.dumps(content, separators=(",", ":"), sort_keys=True, ensure_ascii=False)
+    return json.dumps({"format": "toyring-progress", "version": 2,
+                       "sha256": hashlib.sha256(text.encode("utf-8")).hexdigest(), "content": content})
+
+
+def run_killed(command, delay):
+    """Runs the command, killed after `delay` seconds unless it ended first; its exit status, or None
+    when the kill came."""
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        status = process.wait(timeout=delay)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        return None
+    return status
+
+
+def timed(command, times=3):
+    """The longest of a few unkilled runs, in seconds: a busy machine makes one run slower than the next."""
+    longest = 0.0
+    for _ in range(times):
+        began = time.monotonic()
+        status = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        if status.returncode != 0:
+            raise AssertionError(f"{command} failed: {status.stderr.strip()}")
+        longest = max(longest, time.monotonic() - began)
+    return longest
+
+
+def kill_moment(rng, duration):
+    """Past the start-up, which writes nothing, and a little past the whole run, so that some runs end
+    by themselves and report."""
+    return rng.uniform(0.3, 1.4) * duration
+
+
+def check_start(game, data_dir, reported, start):
+    """A start of the room, unkilled: the save loads with every reported toy, the reported grades are
+    in the store, and each import's counts were taken once."""
+    run = Game(game, data_dir, 1)
+    try:
+        run.run("step 3")
+        start(run.run("log")["log"])
+        record = run.run("get DataManager DataManager data")["data"]
+        prefs = run.run("prefs")["prefs"]
+        run.run("quit")
+    finally:
+        run.end()
+    missing = [t for t in reported.toys[:reported.imported] if t not in record["FivePrefab_name"]]
+    if missing:
+        raise AssertionError(f"the save lost the imported toys {missing}")
+    lost = [t for t in reported.toys[:reported.imported] if prefs.get(t + "osztalyzat") != "gold"]
+    if lost:
+        raise AssertionError(f"the store lost the imported grades of {lost}")
+    doubled = {t: prefs[t + "attempts"] for t in reported.toys if prefs.get(t + "attempts", 1) != 1}
+    if doubled:
+        raise AssertionError(f"imported counts were taken more than once: {doubled}")
+
+
+def check_export(game, out, exited, scratch):
+    """An export leaves its file whole or not at all; one that said it was done imports elsewhere and
+    left no temporary file."""
+    if os.path.exists(out):
+        with open(out, encoding="utf-8") as f:
+            json.load(f)
+    if exited != 0:
+        return
+    left = [n for n in os.listdir(os.path.dirname(out)) if ".tmp-" in n]
+    if left:
+        raise AssertionError(f"an export that was done left temporary files: {left}")
+    shutil.rmtree(scratch, ignore_errors=True)
+    if subprocess.run([game, "--import", out, "--data-dir", scratch], stdin=subprocess.DEVNULL,
+                      capture_output=True).returncode != 0:
+        raise AssertionError("a file the export said it wrote does not import")
+
+
+def transfer_trials(args, rng, data_dir, checker):
+    """Rounds of an import, an export and a start, each killed at a random moment of its run (the
+    start's merge saves too), checked by an unkilled start after each round."""
+    files = tempfile.mkdtemp(prefix="toyring-kill-files-")
+    try:
+        reported = Reported()
+        baseline = None
+        kills = 0
+        out = os.path.join(files, "out", "progress.json")
+        os.makedirs(os.path.dirname(out))
+        scratch = os.path.join(files, "scratch")
+        # Unkilled, once: how long each run takes, and the catalogue the import files grow from.
+        run = Game(args.game, data_dir, 1)
+        try:
+            run.run("step 3")
+            baseline = run.run("get DataManager DataManager data")["data"]
+            run.run("quit")
+        finally:
+            run.end()
+        export_time = timed([args.game, "--export", out, "--data-dir", data_dir])
+        import_file = os.path.join(files, "import.json")
+        reported.toys.append("kill0")
+        with open(import_file, "w", encoding="utf-8") as f:
+            f.write(progress_file(baseline, reported.toys))
+        import_time = timed([args.game, "--import", import_file, "--data-dir", data_dir])
+        reported.imported = 1
+        done = 1
+        start_time = timed([args.game, "--headless", "--frames", "3", "--data-dir", data_dir])
+        for trial in range(1, args.transfers + 1):
+            reported.toys.append(f"kill{trial}")
+            with open(import_file, "w", encoding="utf-8") as f:
+                f.write(progress_file(baseline, reported.toys))
+            status = run_killed([args.game, "--import", import_file, "--data-dir", data_dir],
+                                kill_moment(rng, import_time))
+            kills += status is None
+            if status == 0:
+                reported.imported = len(reported.toys)
+                done += 1
+            status = run_killed([args.game, "--export", out, "--data-dir", data_dir],
+                                kill_moment(rng, export_time))
+            kills += status is None
+            check_export(args.game, out, status, scratch)
+            kills += run_killed([args.game, "--headless", "--frames", "3", "--data-dir", data_dir],
+                                kill_moment(rng, start_time)) is None
+            check_start(args.game, data_dir, reported,
+                        lambda log, t=trial: checker.at_start(f"transfer {t}", log))
+            checker.after_trial(f"transfer {trial}")
+        return kills, done
+    finally:
+        shutil.rmtree(files, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", required=True, help="the toyring program")
     parser.add_argument("--trials", type=int, default=30, help="killed runs (1000 for a long check)")
+    parser.add_argument("--transfers", type=int, default=120,
+                        help="rounds of a killed import, export and start, each checked by a start")
     parser.add_argument("--seed", type=int, default=1, help="seed of the kill moments and the game runs")
     parser.add_argument("--keep", action="store_true", help="keep the data folder when a check fails")
     args = parser.parse_args()
@@ -212,8 +369,12 @@ def main():
         last = args.trials + 1
         timed_run(args.game, data_dir, args.seed, lambda log: checker.at_start(last, log))
         checker.after_trial(last)
+        began = time.monotonic()
+        transfer_kills, imported = transfer_trials(args, rng, data_dir, checker)
         print(f"kill test: {args.trials} trials, {kills} killed, a run takes {duration:.2f} s; "
-              f"{checker.improved} wrote a shorter best time, now {checker.best}")
+              f"{checker.improved} wrote a shorter best time, now {checker.best}; "
+              f"{args.transfers} rounds of import, export and start: {transfer_kills} killed, "
+              f"{imported} of {args.transfers + 1} imports done, in {time.monotonic() - began:.1f} s")
     except AssertionError as error:
         failed = True
         print(f"kill test failed (seed {args.seed}): {error}", file=sys.stderr)

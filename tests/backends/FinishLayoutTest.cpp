@@ -105,6 +105,28 @@ class FinishLayout {
 
     Rect screen() const { return {{0.0f, 0.0f}, screen_}; }
 
+    // The room's own movers where they stand now, and the parts of the play screen they must pass
+    // behind: the clock, the buttons and the toy's name.
+    std::vector<Seen> movers() {
+        std::vector<Seen> seen;
+        for (const char* path : {"Clouds/CloudA", "Clouds/CloudB", "DayDecor/Bird", "DayDecor/Windmill"}) {
+            if (const Object* mover = engine_->findByPath(path); mover && mover->activeInHierarchy()) {
+                add(seen, path, meshes(*mover));
+            }
+        }
+        return seen;
+    }
+    std::vector<Seen> playInterface() {
+        std::vector<Seen> seen = interface();
+        for (const engine::UiElement& e : engine::UiScene::elements(*engine_)) {
+            if (e.object->path() == "Canvas/SendButton" || e.object->path() == "Canvas/FaultPlate") {
+                seen.push_back({e.object->path(), e.rect});
+            }
+        }
+        add(seen, "the name", nameRect());
+        return seen;
+    }
+
   private:
     static void add(std::vector<Seen>& seen, std::string what, std::optional<Rect> rect) {
         if (rect) {
@@ -233,10 +255,42 @@ TEST(FinishLayout, NothingOverlapsOrIsCutAtAnyMomentOnAnyScreen) {
                     }
                     for (std::size_t j = i + 1; j < parts.size(); ++j) {
                         const Seen& b = parts[j];
-                        const bool sameKind = a.what.substr(0, 5) == b.what.substr(0, 5);
-                        if (!sameKind && overlap(a.rect, b.rect)) {
+                        // A toy's balloons are tied in a bunch; everything else stands apart, one
+                        // emoji from another too.
+                        const bool balloons =
+                            a.what.rfind("balloon", 0) == 0 && b.what.rfind("balloon", 0) == 0;
+                        if (!balloons && overlap(a.rect, b.rect)) {
                             fault("overlaps " + b.what + " " + describe(b.rect));
                         }
+                    }
+                    if (a.what == "emoji EmojiMedal") {
+                        fault("is a medal, which no finish without one may show");
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Over a minute of play on every screen shape, the drifting clouds, the bird and the windmill stay
+// behind the room's side of the screen: never over the clock, a button or the toy's name.
+TEST(FinishLayout, TheRoomsMoversNeverPassOverTheInterface) {
+    const glm::vec2 screens[] = {{1280, 960}, {1920, 1080}, {1950, 900}, {900, 1950}, {480, 900}};
+    for (const glm::vec2 screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
+        FinishLayout room(screen, "elephant");
+        ASSERT_TRUE(room.ok());
+        int faults = 0;
+        for (int second = 1; second <= 60 && faults < 5; ++second) {
+            room.engine().step(10, 0.1f);
+            const std::vector<Seen> ui = room.playInterface();
+            for (const Seen& mover : room.movers()) {
+                for (const Seen& u : ui) {
+                    if (overlap(mover.rect, u.rect)) {
+                        ADD_FAILURE()
+                            << "at " << second << " s: " << mover.what << " " << describe(mover.rect)
+                            << " passes over " << u.what << " " << describe(u.rect);
+                        ++faults;
                     }
                 }
             }

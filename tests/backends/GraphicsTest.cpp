@@ -79,6 +79,60 @@ TEST_F(GraphicsTest, DetailedGraphicsShadeTheStairsOfAnEdgeAndLeaveFlatAreasAlon
     }
 }
 
+// Silhouettes of a ball and a ring, compared with the same frame drawn at four times the width and
+// height and averaged down, as sixteen samples a pixel would show it: the smoothed edges come far
+// closer to it than the plain ones.
+TEST_F(GraphicsTest, SmoothedSilhouettesComeCloseToASixteenTimesSupersampledFrame) {
+    shape("Ball", engine::Mesh::sphere(2.5f), {-3.0f, 0.5f, 12.0f}, {1, 1, 1, 1});
+    Object& ring = shape("Ring", engine::Mesh::torus(3.0f, 0.35f), {3.5f, 0.0f, 12.0f}, {1, 1, 1, 1});
+    ring.transform().setEulerAngles({-70.0f, 0.0f, 0.0f});
+    const auto grey = [](const engine::Picture& p, int x, int y) {
+        return static_cast<double>(p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                                           static_cast<std::size_t>(x)) *
+                                          4]);
+    };
+    auto shot = [&](bool detailed) {
+        setDetailed(detailed);
+        frames(1);
+        return capture();
+    };
+    const engine::Picture smoothed = shot(true);
+    const engine::Picture plain = shot(false);
+    // The same scene in a window four times as large each way.
+    engine::WindowOptions options;
+    options.pixels = kSize * 4;
+    options.multisamples = 0;
+    options.vsync = false;
+    engine::Log log;
+    window.reset();
+    window = engine::GameWindow::open(options, log);
+    ASSERT_TRUE(window && engine::connect(*window, game()));
+    ASSERT_EQ(window->size(), kSize * 4);
+    const engine::Picture large = shot(false);
+    double smoothedError = 0.0, plainError = 0.0;
+    int edges = 0;
+    for (int y = 0; y < kSize.y; ++y) {
+        for (int x = 0; x < kSize.x; ++x) {
+            double sum = 0.0;
+            for (int j = 0; j < 4; ++j) {
+                for (int i = 0; i < 4; ++i) {
+                    sum += grey(large, 4 * x + i, 4 * y + j);
+                }
+            }
+            const double truth = sum / 16.0;
+            if (truth < 8.0 || truth > 247.0) {
+                continue;  // not on an edge
+            }
+            ++edges;
+            smoothedError += std::abs(grey(smoothed, x, y) - truth);
+            plainError += std::abs(grey(plain, x, y) - truth);
+        }
+    }
+    ASSERT_GT(edges, 300);
+    EXPECT_LT(smoothedError / edges, 0.6 * plainError / edges)
+        << "smoothed " << smoothedError / edges << ", plain " << plainError / edges << " off on average";
+}
+
 // A white floor seen from above and in front, a red block held over it and a sun straight overhead:
 // the block's shadow is its own outline on the floor.
 class ShadowTest : public GraphicsTest {
@@ -110,10 +164,18 @@ class ShadowTest : public GraphicsTest {
         std::vector<std::pair<float, int>> samples;
         for (float x = -4.0f; x <= 4.0f; x += 0.25f) {
             for (float z = -4.0f; z <= 4.0f; z += 0.25f) {
-                const glm::ivec3 seen = pixel(p, project({x, 0.0f, z}));
-                if (seen.x > seen.y + 4) {
-                    continue;  // the block, or the edge of it, stands in front of the floor here
+                const glm::vec2 at = project({x, 0.0f, z});
+                // The block, or its smoothed edge, stands in front of the floor near here.
+                bool hidden = false;
+                for (glm::vec2 by : {glm::vec2(0, 0), glm::vec2(-3, -3), glm::vec2(3, -3), glm::vec2(-3, 3),
+                                     glm::vec2(3, 3)}) {
+                    const glm::ivec3 near = pixel(p, at + by);
+                    hidden = hidden || near.x > near.y + 4;
                 }
+                if (hidden) {
+                    continue;
+                }
+                const glm::ivec3 seen = pixel(p, at);
                 const float outside = std::max(std::abs(x), std::abs(z)) - kHalf;
                 samples.emplace_back(outside, seen.y);
             }

@@ -41,23 +41,32 @@ void forEachObject(engine::Object& object, const std::function<void(engine::Obje
     }
 }
 
-// Where a text of `label` goes wrong in its box: wider than the box (a single word that cannot wrap)
-// or, wrapped, taller than it. Empty when it fits.
+// The least room a text leaves around it in its box, on each side, as a part of the box's height.
+constexpr float kMargin = 0.08f;
+
+// Where a text of `label` goes wrong in its box: wider than the box less its margins (a single word
+// that cannot wrap), taller than it once wrapped, or on two lines in a box one line high. Empty when
+// it fits.
 std::string misfit(const engine::Label& label, const std::string& text, glm::vec2 box) {
+    const float margin = kMargin * box.y;
+    const glm::vec2 inner = box - glm::vec2(2.0f * margin);
     const engine::TextBlock block =
         engine::TextLayout::layout(gameFont(), engine::RichText::parse(text, label.color), label.fontSize,
-                                   engine::Rect{{0.0f, 0.0f}, box}, label.alignment);
+                                   engine::Rect{{0.0f, 0.0f}, inner}, label.alignment);
     const glm::vec2 size = block.bounds.size;
-    if (size.x <= box.x + 0.5f && size.y <= box.y + 0.5f) {
+    const bool oneLineBox = box.y < 2.0f * label.fontSize;
+    const bool wrapped = size.y > label.fontSize + 0.5f;
+    if (size.x <= inner.x + 0.5f && size.y <= inner.y + 0.5f && !(oneLineBox && wrapped)) {
         return "";
     }
     return std::to_string(size.x) + " x " + std::to_string(size.y) + " in a box of " + std::to_string(box.x) +
-           " x " + std::to_string(box.y);
+           " x " + std::to_string(box.y) + (oneLineBox && wrapped ? ", wrapped in a box one line high" : "") +
+           ", font " + std::to_string(label.fontSize);
 }
 
 // Every text of the room's labels, and every toy and category name on the list buttons, in every
-// language, fits the box the reference screen gives it, and the boxes a phone and a tablet held
-// upright give it, where many elements take other places and sizes.
+// language, fits the box the reference screen gives it with a margin all round, and the boxes a phone
+// and a tablet held upright give it, where many elements take other places and sizes.
 class TextFitOnScreen : public ::testing::TestWithParam<glm::vec2> {};
 
 TEST_P(TextFitOnScreen, EveryTextFitsItsBoxInEveryLanguage) {

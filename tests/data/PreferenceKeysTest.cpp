@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/PreferenceKeys.h"
 
@@ -110,6 +113,33 @@ TEST(PreferenceKeys, ProgressIsTheResultsStatisticsScrollPositionsLanguageAndLoo
     }
     EXPECT_EQ(PreferenceKeys::splitPerToyKey("duckkirakva"),
               (std::pair<std::string_view, std::string_view>{"duck", "kirakva"}));
+}
+
+// docs/preferences.md is the one list of keys a maintainer reads: a key the game writes and the
+// list leaves out would be found only in the code.
+TEST(PreferenceKeys, TheListOfKeysNamesEveryKey) {
+    std::ifstream in(TOYRING_PREFERENCE_DOC);
+    const std::string doc{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(doc.empty()) << TOYRING_PREFERENCE_DOC;
+    std::vector<std::string_view> keys;
+    for (const PreferenceKeys::FixedKey& key : PreferenceKeys::kFixedKeys) {
+        keys.push_back(key.text);
+    }
+    for (const std::string_view suffix :
+         {PreferenceKeys::kKirakvaSuffix, PreferenceKeys::kBestTimeSuffix, PreferenceKeys::kOsztalyzatSuffix,
+          PreferenceKeys::kAttemptsSuffix, PreferenceKeys::kFinishesSuffix, PreferenceKeys::kFaultsSuffix,
+          PreferenceKeys::kRecentSuffix, PreferenceKeys::kCountsSuffix}) {
+        keys.push_back(suffix);
+    }
+    std::vector<std::string> scrollKeys;
+    for (const int pieces : PreferenceKeys::kScrollCategories) {
+        scrollKeys.push_back(PreferenceKeys::scrollPosKey(pieces));
+        scrollKeys.push_back(PreferenceKeys::scrollMentesKey(pieces));
+    }
+    keys.insert(keys.end(), scrollKeys.begin(), scrollKeys.end());
+    for (const std::string_view key : keys) {
+        EXPECT_NE(doc.find("`" + std::string(key) + "`"), std::string::npos) << key << " is not in the list";
+    }
 }
 
 }  // namespace

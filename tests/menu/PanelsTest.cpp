@@ -110,6 +110,24 @@ TEST(DescriptionPanel, ShowsTheNameLabelsTextWhateverTheButtonPasses) {
     EXPECT_EQ(menu.knotnameText->text(), "Elefánt");
 }
 
+// The body tells about the toy in the room where the language has a text for it, and about the game
+// where it has none, in the language shown.
+TEST(DescriptionPanel, TellsAboutTheToyInTheRoomOrTheGame) {
+    MenuRoom room;
+    room.assets().write("lang/tt.json", R"({"about.elephant": "An elephant of four pieces of grey",
+                                            "description.body": "A game of toys"})");
+    room.open();
+    KnotMenuControl& menu = room.menu();
+    menu.languageSetup("tt");
+    menu.Leiras("");
+    EXPECT_EQ(menu.leirasText->text(), "An elephant of four pieces of grey");
+
+    menu.LoadCsomo("zebra");
+    room.step(2);
+    menu.Leiras("");
+    EXPECT_EQ(menu.leirasText->text(), "A game of toys");
+}
+
 TEST(DescriptionPanel, OpensFromItsButtonAndClosesByTheMenusOwnPlayer) {
     MenuRoom room;
     room.open();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -216,6 +218,32 @@ TEST_P(RoomLayout, UprightEveryTextIsAtLeastAsLargeAsSidewaysAndOnTheScreen) {
             EXPECT_GE(fontSize * text->pixelsPerUnit, fontSize * sideways * 0.999f) << where;
             EXPECT_TRUE(inside(text->rect.intersection(text->clip), screen.screen()))
                 << where << " " << show(text->rect) << " is cut by the screen's edge";
+        }
+    }
+}
+
+// The labels of the buttons standing in one column (the same left edge and width) share one font size,
+// so that a column reads as one, whatever the length of each text.
+TEST_P(RoomLayout, ButtonsOfOneColumnShareTheirLabelsFontSize) {
+    for (const glm::vec2 size : {glm::vec2(1950, 900), glm::vec2(900, 1950)}) {
+        const ScreenCheck screen(*engine_, size);
+        std::map<std::pair<int, int>, std::vector<std::pair<std::string, float>>> columns;
+        for (const auto& [element, shown] : screen.reachableButtons()) {
+            for (const auto& child : element->object->children()) {
+                if (const auto* label = child->getComponent<engine::Label>();
+                    label && !label->text().empty()) {
+                    const std::pair<int, int> column{int(std::lround(element->rect.min.x)),
+                                                     int(std::lround(element->rect.size.x))};
+                    columns[column].emplace_back(element->object->path(), label->fontSize);
+                    break;
+                }
+            }
+        }
+        for (const auto& [column, labels] : columns) {
+            for (const auto& [path, fontSize] : labels) {
+                EXPECT_EQ(fontSize, labels.front().second)
+                    << sizeName(size) << " " << path << " beside " << labels.front().first;
+            }
         }
     }
 }

@@ -30,6 +30,7 @@ class WebBackend : public Backend {
     std::unique_ptr<UrlOpener> linkOpener() override;
     std::unique_ptr<PlayerFiles> playerFiles() override;
     std::unique_ptr<Vibrator> vibrator() override;
+    bool canQuit() const override { return false; }
     void pollInput(bool toGame) override { window_->pollInput(toGame); }
     void present() override { window_->present(); }
     std::optional<Picture> capture() override { return window_->capture(); }

@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <functional>
@@ -22,10 +23,20 @@ namespace {
 constexpr int kAround = 24;
 constexpr int kSphereRows = 12;
 constexpr int kCapsuleRowsPerEnd = 6;
-// A ring is seen as a long curve across much of the room, where fewer steps would show as corners,
-// so it keeps its steps, round and along its tube.
-constexpr int kRingAround = 32;
+// A ring is seen as a long curve across much of the room, where a step would show as a corner: the
+// larger the ring, the more steps round it, so that its outline strays from a circle by no more than
+// a fiftieth of a unit (on a ring of the room's size, a pixel of a 2732 × 2048 screen); small rings keep
+// the 32 steps that serve them.
+constexpr float kRingTolerance = 0.02f;
+constexpr int kRingAroundFewest = 32;
+constexpr int kRingAroundMost = 192;
 constexpr int kTubeRows = 16;
+// A box's edges are rounded by a radius of this share of its thinnest side, at most kBevelLargest: a
+// thin highlight along each edge, as moulded plastic has. Each side of a rounded edge is split at a
+// half-way angle, so that the bend turns in four steps.
+constexpr float kBevelShare = 0.07f;
+constexpr float kBevelLargest = 0.6f;
+const float kHalfwayStep = std::tan(glm::quarter_pi<float>() * 0.5f);
 
 constexpr float kDefaultRadius = 0.5f;
 constexpr float kDefaultHeight = 1.0f;
@@ -89,6 +100,31 @@ class Mesh::Builder {
         grid(1, 1, [&](int i, int j) {
             const glm::vec2 uv(static_cast<float>(i), static_cast<float>(j));
             return Vertex{centre + right * (uv.x - 0.5f) * width + up * (uv.y - 0.5f) * height, normal, uv};
+        });
+    }
+
+    // A face of a box of `size` with its edges rounded by `bevel`: laid out as face() lays it out, on a
+    // grid that is finer along the edges, each point then pulled onto the rounded box. A point's normal
+    // runs from the nearest point of the inner box (the box shrunk by the bevel each way) through it.
+    void roundedFace(glm::vec3 normal, glm::vec3 up, glm::vec3 size, float bevel) {
+        const glm::vec3 right = glm::cross(normal, up);
+        const glm::vec3 centre = normal * glm::dot(glm::abs(normal), size) * 0.5f;
+        const glm::vec2 half(glm::dot(glm::abs(right), size) * 0.5f, glm::dot(glm::abs(up), size) * 0.5f);
+        const glm::vec3 inner = size * 0.5f - bevel;
+        const auto stops = [&](float h) {
+            const float in = h - bevel;
+            const float mid = in + bevel * kHalfwayStep;
+            return std::array<float, 6>{-h, -mid, -in, in, mid, h};
+        };
+        const std::array<float, 6> across = stops(half.x);
+        const std::array<float, 6> along = stops(half.y);
+        grid(5, 5, [&](int i, int j) {
+            const glm::vec2 at(across[static_cast<std::size_t>(i)], along[static_cast<std::size_t>(j)]);
+            const glm::vec3 flat = centre + right * at.x + up * at.y;
+            const glm::vec3 core = glm::clamp(flat, -inner, inner);
+            const glm::vec3 out = glm::normalize(flat - core);
+            const glm::vec2 uv = at / (2.0f * half) + 0.5f;
+            return Vertex{core + out * bevel, out, uv};
         });
     }
 
@@ -159,12 +195,10 @@ std::shared_ptr<Mesh> Mesh::box(glm::vec3 size) {
     assert(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f);
     Builder b;
     const glm::vec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    b.face(x, y, size);
-    b.face(-x, y, size);
-    b.face(y, z, size);
-    b.face(-y, z, size);
-    b.face(z, y, size);
-    b.face(-z, y, size);
+    const float bevel = std::min(kBevelShare * std::min({size.x, size.y, size.z}), kBevelLargest);
+    for (const auto& [normal, up] : {std::pair{x, y}, {-x, y}, {y, z}, {-y, z}, {z, y}, {-z, y}}) {
+        b.roundedFace(normal, up, size, bevel);
+    }
     return b.finish({"box", size});
 }
 
@@ -222,8 +256,12 @@ std::shared_ptr<Mesh> Mesh::torus(float radius, float tubeRadius) {
         const glm::vec2 normal(std::cos(angle), std::sin(angle));
         rings.push_back({radius + tubeRadius * normal.x, tubeRadius * normal.y, normal, v});
     }
+    // The outline strays from the circle by r (1 − cos(π / steps)).
+    const float outer = radius + tubeRadius;
+    const float steps = glm::pi<float>() / std::acos(std::max(0.0f, 1.0f - kRingTolerance / outer));
+    const int around = std::clamp(static_cast<int>(std::ceil(steps)), kRingAroundFewest, kRingAroundMost);
     Builder b;
-    b.revolve(rings, kRingAround);
+    b.revolve(rings, around);
     return b.finish({.name = "torus", .radius = radius, .tubeRadius = tubeRadius});
 }
 

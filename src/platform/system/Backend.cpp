@@ -17,6 +17,7 @@ bool connect(Backend& backend, Engine& engine) {
     engine.service<System>().setUrlOpener(backend.linkOpener());
     engine.service<System>().setPlayerFiles(backend.playerFiles());
     engine.service<System>().setVibrator(backend.vibrator());
+    engine.service<System>().setCanQuit(backend.canQuit());
     engine.service<AudioOutput>().setSink(backend.openAudioSink(engine.log()));
     return true;
 }

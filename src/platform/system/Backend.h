@@ -34,6 +34,8 @@ class Backend {
     // How files reach the player and come back, where the data folder is out of their reach; none where
     // the player can open the data folder, and the files stay there.
     virtual std::unique_ptr<PlayerFiles> playerFiles() = 0;
+    // Whether the game can end itself here: not in a browser page, which the player closes.
+    virtual bool canQuit() const { return true; }
     // The device's buzzer; none where the platform has no way to buzz.
     virtual std::unique_ptr<Vibrator> vibrator() { return nullptr; }
 

@@ -46,6 +46,10 @@ class System {
     void vibrate(int milliseconds);
     const std::vector<int>& vibrations() const { return vibrations_; }
 
+    // Whether quitting ends anything: in a browser page the player closes the page instead.
+    void setCanQuit(bool canQuit) { canQuit_ = canQuit; }
+    bool canQuit() const { return canQuit_; }
+
     // Ends the frame loop after the current frame; the app then flushes the preference store.
     void quit();
 
@@ -58,6 +62,7 @@ class System {
     std::unique_ptr<Vibrator> vibrator_;
     std::vector<std::string> opened_;
     std::vector<int> vibrations_;
+    bool canQuit_ = true;
 };
 
 }  // namespace engine

@@ -267,10 +267,11 @@ TEST(CameraTest, ANarrowScreenKeepsTheWidthOfTheNarrowestAspect) {
         float halfWidth;
         float halfHeight;
     };
+    const float wide = 19.5f / 9.0f;
     const Case cases[] = {
         {0.0f, 0.5f, tanHalf * 0.5f, tanHalf},  // off: the vertical angle holds
         {4.0f / 3.0f, 4.0f / 3.0f, tanHalf * 4.0f / 3.0f, tanHalf},
-        {4.0f / 3.0f, 19.5f / 9.0f, tanHalf * 19.5f / 9.0f, tanHalf},  // wider: more across
+        {4.0f / 3.0f, wide, tanHalf * wide, tanHalf},  // wider: more across
         {4.0f / 3.0f, 480.0f / 900.0f, tanHalf * 4.0f / 3.0f, tanHalf * 4.0f / 3.0f * 900.0f / 480.0f},
         {4.0f / 3.0f, 1.0f, tanHalf * 4.0f / 3.0f, tanHalf * 4.0f / 3.0f},
     };
@@ -280,6 +281,47 @@ TEST(CameraTest, ANarrowScreenKeepsTheWidthOfTheNarrowestAspect) {
         EXPECT_NEAR(halfWidth(c.aspect), c.halfWidth, 1e-5f);
         EXPECT_NEAR(halfHeight(c.aspect), c.halfHeight, 1e-5f);
     }
+}
+
+// On a screen taller than wide a view stands at its upright offset, in its parent's frame, faces its
+// target from there and sees with its upright angle; held sideways it is as authored, nearer its
+// target beyond its widest ratio.
+TEST(CameraTest, TheViewFollowsTheScreensShape) {
+    CameraRig rig;
+    Object& toy = rig.engine->createObject("Toy");
+    toy.transform().setPosition({0, 0, 10});
+    Object& pivot = rig.engine->createObject("Pivot");
+    pivot.transform().setLocalEulerAngles({0, 90, 0});
+    Object& holder = rig.engine->createObject("Holder", &pivot);
+    holder.transform().setLocalPosition({0, 0, -10});
+    VirtualCamera& view = holder.addComponent<VirtualCamera>();
+    view.fieldOfView = 50.0f;
+    view.uprightOffset = {0, 10, 0};
+    view.uprightFieldOfView = 30.0f;
+    view.setLookAt(&toy);
+    rig.engine.step();
+
+    rig.engine->input().setScreenSize({1950, 900});
+    CameraPose pose = view.pose();
+    expectNear(pose.position, pivot.transform().transformPoint({0, 0, -10}));
+    EXPECT_EQ(pose.fieldOfView, 50.0f);
+    // Wider than its widest ratio it comes nearer its target, to show no more across than at that ratio.
+    view.widestAspect = 1.5f;
+    const glm::vec3 focus = toy.transform().position();
+    const CameraPose nearer = view.pose();
+    expectNear(nearer.position, focus + (pose.position - focus) * (1.5f * 900.0f / 1950.0f));
+    EXPECT_EQ(nearer.fieldOfView, 50.0f);
+    rig.engine->input().setScreenSize({1400, 1000});
+    expectNear(view.pose().position, pose.position);
+
+    rig.engine->input().setScreenSize({900, 1950});
+    pose = view.pose();
+    const glm::vec3 raised = pivot.transform().transformPoint({0, 10, -10});
+    expectNear(pose.position, raised);
+    expectNear(pose.rotation * glm::vec3(0, 0, 1), glm::normalize(glm::vec3(0, 0, 10) - raised));
+    EXPECT_EQ(pose.fieldOfView, 30.0f);
+    // The object itself stays where it was authored; only the view moves.
+    expectNear(holder.transform().localPosition(), glm::vec3(0, 0, -10));
 }
 
 class CameraSceneTest : public render_test::RenderFixture {};
