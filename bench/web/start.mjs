@@ -17,7 +17,7 @@ const runs = Number(args[0] || 3);
 const kVisitGoalKiB = 900;
 const kFirstFrameGoal = 1.5;
 
-async function load(server, url, takeScreenshot) {
+async function load(server, url, { worker = false, takeScreenshot = null } = {}) {
   const { browser, close } = await launchBrowser();
   try {
     const page = await browser.newPage();
@@ -26,7 +26,7 @@ async function load(server, url, takeScreenshot) {
     await page.goto(url);
     await waitForFirstFrame(page);
     const firstFrame = await page.evaluate(() => Module.firstFrameAt);
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && navigator.serviceWorker.ready));
+    if (worker) await page.evaluate(() => navigator.serviceWorker.ready);
     await sleep(500);  // the server's last counts
     const bytes = server.sent() - before;
     if (takeScreenshot) {
@@ -46,7 +46,7 @@ try {
   const results = { game: [], bare: [] };
   for (let run = 0; run < runs; run++) {
     results.bare.push(await load(server, `${server.url}bench/bare.html`));
-    results.game.push(await load(server, server.url, run === 0 ? screenshot : null));
+    results.game.push(await load(server, server.url, { worker: true, takeScreenshot: run === 0 ? screenshot : null }));
   }
   const figures = {};
   for (const [name, list] of Object.entries(results)) {
