@@ -34,12 +34,11 @@ def _place(desc, path):
     parts = []
     value = desc
     for step in path:
+        value = _step(value, step)
         if isinstance(step, int):
-            value = value[step] if isinstance(value, list) and step < len(value) else None
             named = value.get("name") if isinstance(value, dict) else None
             parts[-1] += f"[{step}]" + (f" '{named}'" if isinstance(named, str) else "")
         else:
-            value = value.get(step) if isinstance(value, dict) else None
             parts.append(step)
     return "/".join(parts)
 
@@ -71,6 +70,15 @@ def _lines_of(error, desc):
     return [(key if isinstance(key, str) else None, f"{prefix}{error.message}", (None, None))]
 
 
+def _step(value, step):
+    """The value one step down a path, or None where the path leaves the description."""
+    if isinstance(value, dict) and isinstance(step, str):
+        return value.get(step)
+    if isinstance(value, list) and isinstance(step, int) and step < len(value):
+        return value[step]
+    return None
+
+
 def _line_number(text, desc, path, key):
     """The line of the file where the fault is: the key's own line where it can be told, else the line
     of the nearest named object on the way there."""
@@ -78,19 +86,15 @@ def _line_number(text, desc, path, key):
     start = 0
     value = desc
     for step in path:
-        value = value[step] if isinstance(value, (list, dict)) and (
-            isinstance(value, dict) and step in value or isinstance(value, list) and step < len(value)) else None
+        value = _step(value, step)
         if isinstance(value, dict) and isinstance(value.get("name"), str):
             pattern = re.compile(r'"name"\s*:\s*' + re.escape(json.dumps(value["name"])))
-            for i in range(start, len(lines)):
-                if pattern.search(lines[i]):
-                    start = i
-                    break
+            start = next((i for i in range(start, len(lines)) if pattern.search(lines[i])), start)
     if key:
         pattern = re.compile(re.escape(json.dumps(key)) + r"\s*:")
-        for i in range(start, len(lines)):
-            if pattern.search(lines[i]):
-                return i + 1
+        found = next((i for i in range(start, len(lines)) if pattern.search(lines[i])), None)
+        if found is not None:
+            return found + 1
     return start + 1
 
 

@@ -61,12 +61,22 @@ def mesh_file(toy):
     return f"meshes/{toy}.glb"
 
 
-def renderer(toy, part, mesh_name=None):
-    """A part's renderer. A bevelled shape is drawn from the toy's own .glb, by `mesh_name`; a part
-    whose mesh comes from a modelled file and names no material wears the file's colour."""
+def bevel_name(mesh):
+    """The name of a bevelled shape in the toy's .glb, made of its sizes, so that parts of one shape
+    (the wheels of a car) share one mesh: "box 20x4x10 bevel 1.2"."""
+    if mesh["shape"] == "box":
+        sizes = mesh.get("size", [1, 1, 1])
+    else:
+        sizes = [mesh.get("radius", 0.5), mesh.get("height", 1)]
+    return f"{mesh['shape']} {'x'.join(f'{v:g}' for v in sizes)} bevel {mesh['bevel']:g}"
+
+
+def renderer(toy, part):
+    """A part's renderer. A bevelled shape is drawn from the toy's own .glb; a part whose mesh comes
+    from a modelled file and names no material wears the file's colour."""
     mesh = part["mesh"]
     if "bevel" in mesh:
-        mesh = {"file": mesh_file(toy), "mesh": mesh_name}
+        mesh = {"file": mesh_file(toy), "mesh": bevel_name(mesh)}
     out = {"type": "Renderer", "mesh": mesh}
     if "material" in part:
         out["material"] = material_path(toy, part["material"])
@@ -74,14 +84,12 @@ def renderer(toy, part, mesh_name=None):
 
 
 def bevelled_meshes(desc):
-    """Every bevelled shape of the toy by the name its renderers give it: the piece's name, or
-    PIECE.DETAIL for a detail."""
+    """Every bevelled shape of the toy, by its name in the toy's .glb."""
     out = {}
     for piece in desc["pieces"]:
-        for part, name in [(piece, piece["name"])] + [(d, f"{piece['name']}.{d['name']}")
-                                                       for d in piece.get("details", [])]:
+        for part in [piece] + piece.get("details", []):
             if "bevel" in part["mesh"]:
-                out[name] = bevelled(part["mesh"])
+                out[bevel_name(part["mesh"])] = bevelled(part["mesh"])
     return out
 
 
@@ -98,14 +106,14 @@ def details(toy, piece):
     out = []
     for d in piece.get("details", []):
         obj = placed(d["name"], d)
-        obj["components"] = [renderer(toy, d, f"{piece['name']}.{d['name']}")]
+        obj["components"] = [renderer(toy, d)]
         out.append(obj)
     return out
 
 
 def model_piece(toy, piece):
     obj = placed(piece["name"], piece)
-    obj["components"] = [renderer(toy, piece, piece["name"]), {"type": "TimelinePlayer", "playOnAwake": False}]
+    obj["components"] = [renderer(toy, piece), {"type": "TimelinePlayer", "playOnAwake": False}]
     obj["children"] = details(toy, piece)
     return obj
 
@@ -113,8 +121,7 @@ def model_piece(toy, piece):
 def ring_piece(toy, piece):
     # Ring pieces stand upright at the ring centre until the scatter puts them on their slots.
     obj = {"name": "Ring" + piece["name"], "localPosition": [0, 0, 0]}
-    obj["components"] = [renderer(toy, piece, piece["name"]),
-                         {"type": "SphereCollider", "radius": piece["collider"]}]
+    obj["components"] = [renderer(toy, piece), {"type": "SphereCollider", "radius": piece["collider"]}]
     obj["children"] = details(toy, piece)
     return obj
 

@@ -139,6 +139,12 @@ std::filesystem::path CommandLine::assetsRoot() const {
     if (assetsDir) {
         return *assetsDir;
     }
+    // A preview follows the files an author edits: the checkout's, when the build was made from one
+    // that is still there, not the build's copy, which only a build brings up to date.
+    std::error_code missing;
+    if (preview && std::filesystem::is_directory(TOYRING_SOURCE_ASSETS, missing)) {
+        return TOYRING_SOURCE_ASSETS;
+    }
     // An installed program keeps its assets beside its own folder; one run from the build has none there
     // and takes the build's copy. The installed place is asked first, so that an installed copy never
     // reads a build folder that happens to remain on the machine.
@@ -175,7 +181,8 @@ const char* CommandLine::usage() {
            "                      menu closed\n"
            "  --preview NAME      the same in the window, and the toy is loaded again whenever\n"
            "                      its files change (a refused change is shown, the toy kept);\n"
-           "                      drag with the right mouse button to orbit, the wheel zooms\n"
+           "                      drag with the right mouse button to orbit, the wheel zooms;\n"
+           "                      from a build of a checkout it reads the checkout's assets\n"
 
            "  --check             check the assets (see --assets): one line per problem, then a\n"
            "                      summary; exit status 1 when there is any problem\n"

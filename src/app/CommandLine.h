@@ -38,7 +38,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
 
-    // --assets, or the installed assets, or the assets copied beside the build.
+    // --assets, or the installed assets, or the assets copied beside the build; a preview run from a
+    // build of a checkout reads the checkout's own.
     std::filesystem::path assetsRoot() const;
 
     // Null error on success; otherwise what was wrong, for the usage message.

@@ -169,6 +169,10 @@ TEST(CommandLineToy, PreviewNamesTheToyAndNeedsTheWindow) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(line.toy, "car");
     EXPECT_TRUE(line.preview);
+    // It follows the files the author edits, not the build's copy of them.
+    EXPECT_TRUE(std::filesystem::equivalent(line.assetsRoot(), TOYRING_ASSETS));
+    EXPECT_FALSE(std::filesystem::equivalent(CommandLine::parse({"--toy", "car"}, error).assetsRoot(),
+                                             TOYRING_ASSETS));
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"--preview", "car", "--headless"}, {"--toy", "car", "--preview", "duck"}, {"--toy"}}) {
         CommandLine::parse(bad, error);

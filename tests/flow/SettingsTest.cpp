@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsSettings.h"
 #include "platform/render/VirtualCamera.h"
 #include "platform/storage/Preferences.h"
 #include "platform/system/System.h"
@@ -85,6 +86,8 @@ TEST_F(Settings, APressFlipsShowsAndStoresEachSwitch) {
         EXPECT_EQ(label(s.tag), s.after);
         EXPECT_EQ(run("prefs")["prefs"][s.key], std::string(s.before).ends_with("On") ? 0 : 1);
     }
+    run("step 1");
+    EXPECT_FALSE(engine_->service<engine::GraphicsSettings>().detailed());  // drawn simple from now on
 
     // All of them hold after the app starts again.
     restartApp();

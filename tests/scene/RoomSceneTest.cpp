@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "SceneFixture.h"
 #include "data/PreferenceKeys.h"
@@ -113,6 +115,12 @@ TEST(RoomScene, EveryLightAndInterfaceColourShowsOnSomethingThatLasts) {
 
 namespace {
 
+// The three-piece toys of the shipped catalogue: a toy added by the authoring guide counts too.
+std::string threePieceToys() {
+    std::ifstream in(std::string(TOYRING_ASSETS) + "/catalogue/FishingKnots.json");
+    return std::to_string(nlohmann::json::parse(in)["ThreePrefab_name"].size());
+}
+
 // One finish in the shipped room: its category row counts the medal, and the toy's row shows it.
 TEST(RoomScene, AFinishedToyCountsOnItsCategoryRowAndShowsItsMedal) {
     SceneFixture room;
@@ -122,13 +130,15 @@ TEST(RoomScene, AFinishedToyCountsOnItsCategoryRowAndShowsItsMedal) {
     auto* menu = room.engine().find<KnotMenuControl>();
     ASSERT_NE(menu, nullptr);
     const std::string threePieces = "MenuCanvas/MenuPanel/ListView/KnotsContainer/3 pieces/Progress";
-    EXPECT_EQ(room.engine().findByPath(threePieces)->getComponent<engine::Label>()->text(), "0/5");
+    EXPECT_EQ(room.engine().findByPath(threePieces)->getComponent<engine::Label>()->text(),
+              "0/" + threePieceToys());
 
     room.engine().find<GameController>()->Finish();
     room.step(30);
     menu->KnotMenuOpen();
     room.step();
-    EXPECT_EQ(room.engine().findByPath(threePieces)->getComponent<engine::Label>()->text(), "1/5");
+    EXPECT_EQ(room.engine().findByPath(threePieces)->getComponent<engine::Label>()->text(),
+              "1/" + threePieceToys());
     menu->Toys3Load();
     const auto* elephant = room.engine()
                                .findByPath("MenuCanvas/MenuPanel/ListView/KnotsContainer/elephant")

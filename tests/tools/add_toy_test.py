@@ -104,7 +104,9 @@ def main(argv):
         describe(work)
         run([sys.executable, "tools/make_toys.py", TOY], work)
         list_it(work)
-        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        # The picture is drawn by Mesa, whose own allocations LeakSanitizer would report under --asan.
+        asan = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ASAN_OPTIONS=asan)
         with tempfile.TemporaryDirectory() as data:
             run([game, "--assets", "assets", "--data-dir", data, "--render-picture", TOY,
                  f"assets/JatekKepek/{TOY}.png"], work, env=env)

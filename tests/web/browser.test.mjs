@@ -420,3 +420,44 @@ test('the page installs with its own id and icons, and starts from its cached co
     await server.stop().catch(() => {});
   }
 });
+
+// Where the browser lets a page vibrate the phone, a refused piece buzzes it: the page's vibration
+// call is stood in for before the game loads, and a wrong piece is swiped up.
+test('a wrong send buzzes the phone where the browser offers vibration', { timeout: 300000 }, async () => {
+  const server = await startServer();
+  const { browser, close } = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.buzzes = [];
+      navigator.vibrate = (pattern) => {
+        window.buzzes.push(pattern);
+        return true;
+      };
+    });
+    await page.setViewport({ width: 800, height: 450, deviceScaleFactor: 1, hasTouch: true, isMobile: true, isLandscape: true });
+    await page.goto(server.url);
+    await waitForFirstFrame(page);
+
+    // A wrong piece into the check bar: the ring turns until the bar holds one that is not wanted.
+    for (let tries = 0; tries < 20; tries++) {
+      const state = await query(page, `get ${board} id turn ellenorzosavAktiv`);
+      if (state.ellenorzosavAktiv && state.id !== state.turn) break;
+      await swipe(page, { x: 340, y: sceneSpot(page).y }, { x: 60, y: 0 });
+      await sleep(300);
+    }
+    const state = await query(page, `get ${board} id turn ellenorzosavAktiv`);
+    assert.ok(state.ellenorzosavAktiv && state.id !== state.turn, JSON.stringify(state));
+    assert.deepEqual(await page.evaluate(() => window.buzzes), []);
+
+    const spot = sceneSpot(page);
+    await swipe(page, { x: spot.x, y: spot.y + 60 }, { x: 0, y: -160 }, 8);
+    await page.waitForFunction(() => window.buzzes.length > 0, { timeout: 20000, polling: 50 });
+    const faults = (await query(page, `get ${(await query(page, 'find FaultCount')).path} Label text`)).text;
+    assert.equal(faults, '\u00d7 1');
+    assert.deepEqual(await page.evaluate(() => window.buzzes), [120]);
+  } finally {
+    await close();
+    await server.stop().catch(() => {});
+  }
+});
