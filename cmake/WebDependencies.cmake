@@ -1,8 +1,9 @@
-# The libraries of the web build. SDL2, zlib and libpng are compiled for WebAssembly by
+# The libraries of the web build. SDL2, zlib, libpng and Nettle are compiled for WebAssembly by
 # scripts/web-libs into one folder, TOYRING_WEB_LIBS; the header-only libraries are Debian's, reached
 # through a folder of links to just those, so that the rest of /usr/include (the machine's own SDL
 # and libc headers) stays out of a WebAssembly build.
-if(NOT TOYRING_WEB_LIBS OR NOT EXISTS "${TOYRING_WEB_LIBS}/lib/libSDL2.a")
+if(NOT TOYRING_WEB_LIBS OR NOT EXISTS "${TOYRING_WEB_LIBS}/lib/libSDL2.a" OR
+   NOT EXISTS "${TOYRING_WEB_LIBS}/lib/libnettle.a")
   message(FATAL_ERROR "TOYRING_WEB_LIBS must name the libraries built by scripts/web-libs (scripts/web does)")
 endif()
 
@@ -40,6 +41,7 @@ endfunction()
 toyring_web_library(ZLIB::ZLIB libz.a ${TOYRING_WEB_LIBS}/include)
 toyring_web_library(PNG::PNG libpng16.a ${TOYRING_WEB_LIBS}/include ZLIB::ZLIB)
 toyring_web_library(SDL2::SDL2 libSDL2.a ${TOYRING_WEB_LIBS}/include/SDL2)
+toyring_web_library(PkgConfig::NETTLE libnettle.a ${TOYRING_WEB_LIBS}/include)
 
 # The game reports bad data with exceptions (the JSON reader, the console) and catches them: the
 # browser build must keep them catchable.

@@ -79,9 +79,9 @@ bool DataManager::isFirstStart(engine::Engine& engine) {
 }
 
 bool DataManager::holdsPlayer(const engine::Preferences& prefs) {
-    return prefs.anyKey([](std::string_view key) {
-        return key == PreferenceKeys::kHash || key == PreferenceKeys::kPendingHash ||
-               PreferenceKeys::splitPerToyKey(key).has_value();
+    return prefs.anyKey([](std::string_view stored) {
+        return stored == PreferenceKeys::kHash || stored == PreferenceKeys::kPendingHash ||
+               PreferenceKeys::splitPerToyKey(stored).has_value();
     });
 }
 

@@ -173,15 +173,15 @@ std::optional<ToyStatistics::DeviceCounts> ToyStatistics::parseCounts(std::strin
             field = part.substr(0, colon);
             part = colon == std::string_view::npos ? std::string_view() : part.substr(colon + 1);
         }
-        const auto attempts = countOf(fields[1]);
-        const auto finishes = countOf(fields[2]);
-        const auto faults = countOf(fields[3]);
-        if (!part.empty() || !isDeviceId(fields[0]) || !attempts || !finishes || !faults ||
+        const auto attemptCount = countOf(fields[1]);
+        const auto finishCount = countOf(fields[2]);
+        const auto faultCount = countOf(fields[3]);
+        if (!part.empty() || !isDeviceId(fields[0]) || !attemptCount || !finishCount || !faultCount ||
             counts.contains(fields[0])) {
             whole = false;
             return;
         }
-        counts.emplace(std::string(fields[0]), Counts{*attempts, *finishes, *faults});
+        counts.emplace(std::string(fields[0]), Counts{*attemptCount, *finishCount, *faultCount});
     });
     return whole ? std::optional(std::move(counts)) : std::nullopt;
 }

@@ -9,4 +9,13 @@ std::shared_ptr<Component> ComponentRegistry::create(std::string_view kind) cons
     return it == factories_.end() ? nullptr : it->second();
 }
 
+std::vector<std::string> ComponentRegistry::kinds() const {
+    std::vector<std::string> names;
+    names.reserve(factories_.size());
+    for (const auto& entry : factories_) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 }  // namespace engine

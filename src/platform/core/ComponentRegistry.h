@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +21,8 @@ class ComponentRegistry {
     }
     std::shared_ptr<Component> create(std::string_view kind) const;
     bool has(std::string_view kind) const { return factories_.find(kind) != factories_.end(); }
+    // Every kind registered, in name order.
+    std::vector<std::string> kinds() const;
 
   private:
     std::map<std::string, std::function<std::shared_ptr<Component>()>, std::less<>> factories_;

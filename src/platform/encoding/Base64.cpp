@@ -1,76 +1,12 @@
 #include "platform/encoding/Base64.h"
 
-#include <algorithm>
+#include <nettle/base64.h>
 
 namespace engine {
 
-namespace {
-
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// The 6-bit value of a base64 character, or -1 when the character is not in the alphabet.
-int sextet(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 26;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 52;
-    }
-    if (c == '+') {
-        return 62;
-    }
-    if (c == '/') {
-        return 63;
-    }
-    return -1;
-}
-
-// The number of padding characters of a well-formed text, or nullopt. The decoder below relies on
-// this check: it reads every character as a sextet.
-std::optional<std::size_t> checkedPadding(std::string_view text) {
-    if (text.size() % 4 != 0) {
-        return std::nullopt;
-    }
-    std::size_t padding = 0;
-    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') {
-        ++padding;
-    }
-    const std::string_view data = text.substr(0, text.size() - padding);
-    if (!std::all_of(data.begin(), data.end(), [](char c) { return sextet(c) >= 0; })) {
-        return std::nullopt;
-    }
-    // The last data character carries 4 (one "=") or 2 (two "=") bits beyond the final byte.
-    if (padding > 0) {
-        const int unusedBits = sextet(data.back()) & (padding == 1 ? 0x03 : 0x0f);
-        if (unusedBits != 0) {
-            return std::nullopt;
-        }
-    }
-    return padding;
-}
-
-}  // namespace
-
 std::string base64Encode(std::span<const std::uint8_t> bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t at = 0; at < bytes.size(); at += 3) {
-        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
-        std::uint32_t group = std::uint32_t{bytes[at]} << 16;
-        if (count > 1) {
-            group |= std::uint32_t{bytes[at + 1]} << 8;
-        }
-        if (count > 2) {
-            group |= bytes[at + 2];
-        }
-        // Three bytes make four characters; a short last group is padded to four with "=".
-        for (std::size_t i = 0; i < 4; ++i) {
-            text.push_back(i <= count ? kAlphabet[(group >> (18 - 6 * i)) & 0x3f] : '=');
-        }
-    }
+    std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    base64_encode_raw(text.data(), bytes.size(), bytes.data());
     return text;
 }
 
@@ -79,22 +15,23 @@ std::string base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
-    const std::optional<std::size_t> padding = checkedPadding(text);
-    if (!padding) {
+    // Nettle's decoder is lenient where we are strict: it skips whitespace and accepts padding bits
+    // that are not zero. A text is taken only when it is the very text its bytes encode to, which
+    // refuses all of those and leaves every byte string exactly one text.
+    if (text.size() % 4 != 0) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    const std::size_t characters = text.size() - *padding;
-    std::uint32_t bits = 0;
-    int held = 0;
-    for (std::size_t i = 0; i < characters; ++i) {
-        bits = (bits << 6) | static_cast<std::uint32_t>(sextet(text[i]));
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            bytes.push_back(static_cast<std::uint8_t>(bits >> held));
-        }
+    base64_decode_ctx context;
+    base64_decode_init(&context);
+    std::vector<std::uint8_t> bytes(BASE64_DECODE_LENGTH(text.size()));
+    std::size_t length = bytes.size();
+    if (!base64_decode_update(&context, &length, bytes.data(), text.size(), text.data()) ||
+        !base64_decode_final(&context)) {
+        return std::nullopt;
+    }
+    bytes.resize(length);
+    if (base64Encode(std::span<const std::uint8_t>(bytes)) != text) {
+        return std::nullopt;
     }
     return bytes;
 }
