@@ -99,8 +99,8 @@ class ContainerController : public engine::Component {
     // The pulse of the highlight: its opacity rises from the low to the high share of its own
     // colour's, and its colour brightens toward white by up to pulseGlow, then both fall back.
     float pulseLowOpacity = 0.25f;
-    float pulseHighOpacity = 0.65f;
-    float pulseGlow = 0.45f;
+    float pulseHighOpacity = 0.8f;
+    float pulseGlow = 0.3f;
     int randomNum = 0;                            // the slot number drawn last
     bool szetosztasFinish = false;                // the scatter is done; flights run only while true
     std::vector<int> puffernumber;                // slot number (1 to N) of ring piece i
