@@ -282,7 +282,8 @@ const glm::vec3 kFill(0.09f, 0.09f, 0.10f);
 const glm::vec3 kRim(0.16f, 0.17f, 0.20f);
 // The night: a warm lamp high over the toy on the player's side, so that what faces the player is lit
 // and the shadows fall behind the pieces; its pool is bright out to a quarter of the shadow sphere's
-// radius and fades to a glow at the radius. The sky, the ambient light and the rim take the night colour's mood over a deep blue.
+// radius and fades to a glow at the radius. The sky, the ambient light and the rim take the night colour's
+// mood over a deep blue.
 const glm::vec3 kLampDirection = glm::normalize(glm::vec3(0.1f, -0.8f, 0.6f));
 const glm::vec3 kLamp(1.05f, 0.88f, 0.66f);
 constexpr float kPoolOutside = 0.12f;
