@@ -4,8 +4,8 @@
 //
 // Every figure is a whole process (the game, bench_game or bench_bare), run in turns with its floor so
 // that a machine that slows down meanwhile slows both; each figure is the median of the runs. The
-// toy list is measured on a catalogue of a thousand toys with pictures of their own, written here into
-// a copy of the build's assets, against the same list with one toy.
+// toy list is measured on a catalogue of ten thousand toys with pictures of their own, written here
+// into a copy of the build's assets, against the shipped catalogue's list.
 //
 //   bench_table [--runs N] [MEASURE...]     (N = 5 unless given; every measure unless named:
 //                                          start, frame, list, memory, capture)
@@ -45,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 // The window the game opens on the offscreen driver's display, and the one it asks for on a larger one.
 constexpr int kSmall[2] = {921, 691};
 constexpr int kLarge[2] = {1280, 960};
-constexpr int kListToys = 1000;
+constexpr int kListToys = 10000;
 constexpr int kFrames = 200;
 
 struct Run {
@@ -139,7 +139,6 @@ class Bench {
         fs::create_directories(work_);
         errorLog = work_ / "stderr.log";
         manyToys_ = catalogueAssets("assets-many", kListToys);
-        oneToy_ = catalogueAssets("assets-one", 1);
     }
     ~Bench() {
         std::error_code ignored;
@@ -181,21 +180,29 @@ class Bench {
                "—"});
     }
 
+    // The list of many toys against the shipped one: a steady frame with it open, its first open in
+    // frames of the shipped list, and the whole run's peak memory.
     void list() {
         const std::string w = std::to_string(kSmall[0]);
         const std::string h = std::to_string(kSmall[1]);
         const std::string n = std::to_string(kFrames);
-        std::vector<double> first, many, one;
+        std::vector<double> first, many, shipped, manyPeak, shippedPeak;
         for (int i = 0; i < runs_; ++i) {
-            const std::string oneOut = run({exe("bench_game"), "list", oneToy_.string(), w, h, n}).out;
-            const std::string manyOut = run({exe("bench_game"), "list", manyToys_.string(), w, h, n}).out;
-            one.push_back(number(oneOut, 1));
-            first.push_back(number(manyOut, 0));
-            many.push_back(number(manyOut, 1));
+            const Run s = run({exe("bench_game"), "list", kAssets, w, h, n});
+            const Run m = run({exe("bench_game"), "list", manyToys_.string(), w, h, n});
+            shipped.push_back(number(s.out, 1));
+            first.push_back(number(m.out, 0));
+            many.push_back(number(m.out, 1));
+            shippedPeak.push_back(s.peakMiB);
+            manyPeak.push_back(m.peakMiB);
         }
-        print({"frame with the list of 1000 toys open", "ms", median(many), median(one),
-               "≤ 1.5× (the 1-toy list)"});
-        print({"first open of that list", "ms", median(first), median(many), "≤ 2× (one frame of it)"});
+        const std::string toys = std::to_string(kListToys);
+        print({"frame with the list of " + toys + " toys open", "ms", median(many), median(shipped),
+               "≤ 1.3× (the shipped list)"});
+        print({"first open of that list", "ms", median(first), median(shipped),
+               "≤ 5× (a frame of the shipped list)"});
+        print({"peak memory with that list open", "MiB", median(manyPeak), median(shippedPeak),
+               "≤ 1.3× (the shipped list)"});
     }
 
     // RSS after 100 and after 1000 frames stepped through the console over the window.
@@ -346,7 +353,6 @@ class Bench {
     int runs_;
     fs::path work_;
     fs::path manyToys_;
-    fs::path oneToy_;
     int dataCount_ = 0;
     Row start_, peak_;
 };

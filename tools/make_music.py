@@ -10,9 +10,9 @@ is used:
 
     tools/make_music.py [OUT_WAV]
 """
+import argparse
 import math
 import struct
-import sys
 import wave
 from pathlib import Path
 
@@ -83,7 +83,12 @@ def render():
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / 'assets/sounds/music.wav'
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('out', nargs='?', type=Path,
+                        default=Path(__file__).resolve().parent.parent / 'assets/sounds/music.wav',
+                        help='the WAV file to write (default: assets/sounds/music.wav)')
+    out = parser.parse_args().out
     samples = render()
     with wave.open(str(out), 'wb') as w:
         w.setnchannels(1)

@@ -1,6 +1,7 @@
 # The page: toyring.js, toyring.wasm and toyring.data (the assets, packed once) beside index.html, the
 # page's script, the web app manifest with its icons and the service worker that keeps it all offline.
 set(TOYRING_PAGE_DIR ${CMAKE_BINARY_DIR})
+set(TOYRING_PAGE_ASSETS_DIR ${CMAKE_BINARY_DIR}/page-assets)  # what the page packs (below)
 set_target_properties(toyring PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOYRING_PAGE_DIR})
 target_link_options(toyring PRIVATE
   -Oz  # the smallest download: a phone fetches it before the first frame
@@ -15,26 +16,49 @@ target_link_options(toyring PRIVATE
   @${CMAKE_SOURCE_DIR}/web/link-settings.rsp
   -lidbfs.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
-  --preload-file ${TOYRING_ASSETS_DIR}@/assets)
+  --preload-file ${TOYRING_PAGE_ASSETS_DIR}@/assets)
 # The assets are packed as the game links, so a changed asset links it again.
 file(GLOB_RECURSE TOYRING_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET toyring APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page.js
   ${CMAKE_SOURCE_DIR}/web/link-settings.rsp ${TOYRING_ASSET_FILES})
+# The page packs a copy of the build's assets in which the sounds and the toy pictures are stored
+# lighter (web/pack_assets.py), with the same paths and formats. The pictures are cut to the size the
+# toy list draws them at (its template's picture, 180 reference units a side), which a phone's screen
+# does not exceed. Debian's Python runs it, for its Pillow.
+find_program(TOYRING_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+execute_process(COMMAND ${TOYRING_WEB_PYTHON} -c "import PIL" RESULT_VARIABLE TOYRING_NO_PIL OUTPUT_QUIET ERROR_QUIET)
+if(NOT TOYRING_WEB_PYTHON OR TOYRING_NO_PIL)
+  message(FATAL_ERROR "the web build packs its pictures with Pillow: install python3-pil (scripts/setup --web does)")
+endif()
+add_custom_target(toyring_page_assets
+  COMMAND ${TOYRING_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/web/pack_assets.py ${TOYRING_ASSETS_DIR} ${TOYRING_PAGE_ASSETS_DIR}
+    --picture-size 180
+  COMMENT "Packing the assets for the page"
+  VERBATIM)
+add_dependencies(toyring_page_assets toyring_assets toyring_font)
+set_property(TARGET toyring APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pack_assets.py)
 # The assets are packed when the game links: the copy must be complete by then.
-add_dependencies(toyring toyring_assets toyring_font)
+add_dependencies(toyring toyring_page_assets)
 
-set(TOYRING_PAGE_FILES index.html manifest.webmanifest icon-192.png icon-512.png)
+set(TOYRING_PAGE_FILES index.html manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png
+  apple-touch-icon.png)
 foreach(file ${TOYRING_PAGE_FILES})
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${TOYRING_PAGE_DIR}/${file} COPYONLY)
 endforeach()
 
 # The service worker names its cache after the build's content, so that a new build replaces the
-# cached one on the next visit.
-add_custom_command(TARGET toyring POST_BUILD
+# cached one on the next visit: it is written again whenever the game, a page file or itself changes.
+set(TOYRING_PAGE_SOURCES "")
+foreach(file ${TOYRING_PAGE_FILES})
+  list(APPEND TOYRING_PAGE_SOURCES ${CMAKE_SOURCE_DIR}/web/${file})
+endforeach()
+add_custom_command(OUTPUT ${TOYRING_PAGE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TOYRING_PAGE_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js
     "-DFILES=${TOYRING_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake
+  DEPENDS toyring ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/StampWorker.cmake ${TOYRING_PAGE_SOURCES}
   COMMENT "Writing the service worker for this build"
   VERBATIM)
+add_custom_target(toyring_service_worker ALL DEPENDS ${TOYRING_PAGE_DIR}/sw.js)
 
 # The bare SDL + WebGL 2 page the start benchmark (bench/web/start.mjs) measures the game against,
 # built only when asked for: cmake --build --preset web --target toyring_bare_page.

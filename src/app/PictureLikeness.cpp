@@ -22,7 +22,7 @@ PictureLikeness::Thumbnail PictureLikeness::of(const engine::Picture& picture) {
                 for (int x = x0; x < x1; ++x) {
                     const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
                     for (int c = 0; c < 3; ++c) {
-                        sum[c] += picture.rgba[at + c];
+                        sum[c] += static_cast<float>(picture.rgba[at + c]);
                     }
                 }
             }

@@ -57,6 +57,9 @@ const engine::FieldTable& ContainerController::fields() {
             .add("startColor", &ContainerController::startColor)
             .add("endColor", &ContainerController::endColor)
             .add("ColorSpeed", &ContainerController::ColorSpeed)
+            .add("pulseLowOpacity", &ContainerController::pulseLowOpacity)
+            .add("pulseHighOpacity", &ContainerController::pulseHighOpacity)
+            .add("pulseGlow", &ContainerController::pulseGlow)
             .add("randomNum", &ContainerController::randomNum)
             .add("szetosztasFinish", &ContainerController::szetosztasFinish)
             .add("puffernumber", &ContainerController::puffernumber)
@@ -339,7 +342,8 @@ void ContainerController::MaterialClear(int randomcolor) {
             renderer.setMaterial(eredetiMaterial[ui]);
             piece.setActive(true);
         } else if (i == turn) {
-            renderer.setMaterial(atlatszoMaterial[static_cast<std::size_t>(randomcolor)]);
+            wearOwnLook(renderer, atlatszoMaterial[static_cast<std::size_t>(randomcolor)],
+                        eredetiMaterial[ui]);
             piece.setActive(true);
             secondMrendSetUp();
             actualMeshColor = mrend[ui];
@@ -363,25 +367,53 @@ void ContainerController::secondMrendSetUp() {
     setLayerWithDetails(wanted, engine::DrawList::kOverlayLayer);
     for (const auto& detail : wanted.children()) {
         if (auto* renderer = detail->getComponent<engine::Renderer>()) {
+            if (const auto* change = detail->getComponent<MaterialChange>()) {
+                wearOwnLook(*renderer, secondAtlatszoMaterial, change->mymat);
+            }
             secondMrends.push_back(engine::refTo(renderer));
         }
     }
+}
+
+void ContainerController::wearOwnLook(engine::Renderer& renderer,
+                                      const std::shared_ptr<engine::Material>& highlight,
+                                      const std::shared_ptr<engine::Material>& own) {
+    renderer.setMaterial(highlight);
+    if (!own) {
+        return;
+    }
+    const auto look = renderer.material();
+    look->setColor(engine::Material::kBaseColor, own->color(engine::Material::kBaseColor));
+    look->setTexture(engine::Material::kBaseMap, own->texture(engine::Material::kBaseMap));
+    look->setTextureOffset(engine::Material::kBaseMap, own->textureOffset(engine::Material::kBaseMap));
+}
+
+engine::Color ContainerController::pulseColour(const std::shared_ptr<engine::Material>& own, float p) const {
+    const engine::Color base = own ? own->color(engine::Material::kBaseColor) : engine::Color(1.0f);
+    const glm::vec3 rgb = glm::mix(glm::vec3(base), glm::vec3(1.0f), pulseGlow * p);
+    return {rgb, base.w * glm::mix(pulseLowOpacity, pulseHighOpacity, p)};
 }
 
 void ContainerController::colourPulse() {
     if (!actualMeshColor) {
         return;
     }
+    // Each part pulses in its own colour, so the place reads as the piece that belongs there.
     const float p = engine::pingPong(ColorSpeed * engine().time().time, 1.0f);
-    const engine::Color c = startColor + (endColor - startColor) * p;
-    if (auto material = actualMeshColor->material()) {
-        material->setColor(engine::Material::kBaseColor, c);
+    // The highlighted piece is looked up rather than taken from `turn`, which moves on at the send
+    // while the highlight stays until the piece is fitted.
+    const auto it = std::find(mrend.begin(), mrend.end(), actualMeshColor);
+    const auto highlighted = static_cast<std::size_t>(it - mrend.begin());
+    if (auto material = actualMeshColor->material(); material && highlighted < eredetiMaterial.size()) {
+        material->setColor(engine::Material::kBaseColor, pulseColour(eredetiMaterial[highlighted], p));
     }
     for (const auto& detail : secondMrends) {
-        if (detail) {
-            if (auto material = detail->material()) {
-                material->setColor(engine::Material::kBaseColor, c);
-            }
+        if (!detail) {
+            continue;
+        }
+        const auto* change = detail->object().getComponent<MaterialChange>();
+        if (auto material = detail->material(); material && change) {
+            material->setColor(engine::Material::kBaseColor, pulseColour(change->mymat, p));
         }
     }
 }

@@ -91,18 +91,25 @@ class ContainerController : public engine::Component {
     float startAngle = 0.0f;                        // reference angle of the slots, degrees
     engine::Ref<engine::Object> SecondFocus;        // look-at point for the puzzle cameras
     engine::Ref<engine::Renderer> actualMeshColor;  // the highlighted renderer; pulses while set
+    // The two colours the highlight once swept between. The highlight now wears its piece's own
+    // colours, so they are no longer drawn; they stay as fields because saved toys carry them.
     engine::Color startColor{1.0f};
     engine::Color endColor{1.0f};
-    float ColorSpeed = 0.0f;        // one sweep between the colours takes 1 / ColorSpeed seconds
-    int randomNum = 0;              // the slot number drawn last
-    bool szetosztasFinish = false;  // the scatter is done; flights run only while true
-    std::vector<int> puffernumber;  // slot number (1 to N) of ring piece i
-    int turn = 0;                   // index of the piece to place next
-    int maxturn = 0;                // N - 1
-    int id = 0;                     // ring piece last reported by the check bar
-    int oldTurn = kNoRightFlight;   // index of a right flight's piece
-    int changeid = 0;               // ring piece in flight
-    bool inCenter = false;          // a ring piece touches the middle zone
+    float ColorSpeed = 0.0f;  // one sweep of the pulse takes 1 / ColorSpeed seconds
+    // The pulse of the highlight: its opacity rises from the low to the high share of its own
+    // colour's, and its colour brightens toward white by up to pulseGlow, then both fall back.
+    float pulseLowOpacity = 0.25f;
+    float pulseHighOpacity = 0.8f;
+    float pulseGlow = 0.3f;
+    int randomNum = 0;                            // the slot number drawn last
+    bool szetosztasFinish = false;                // the scatter is done; flights run only while true
+    std::vector<int> puffernumber;                // slot number (1 to N) of ring piece i
+    int turn = 0;                                 // index of the piece to place next
+    int maxturn = 0;                              // N - 1
+    int id = 0;                                   // ring piece last reported by the check bar
+    int oldTurn = kNoRightFlight;                 // index of a right flight's piece
+    int changeid = 0;                             // ring piece in flight
+    bool inCenter = false;                        // a ring piece touches the middle zone
     engine::Ref<ellenorzosavcontroller> ellsavc;  // the scene's check bar
     bool TevesJatekElem = false;                  // the piece in flight was refused ("wrong piece")
     bool forgatasPossible = false;   // false while a wrongly sent piece is out ("turning possible")
@@ -130,6 +137,11 @@ class ContainerController : public engine::Component {
     bool collectModelPieces();
     bool prepareRingPieces();
     void colourPulse();
+    // The see-through `highlight` made to look like `own`: its colour, picture and picture offset.
+    static void wearOwnLook(engine::Renderer& renderer, const std::shared_ptr<engine::Material>& highlight,
+                            const std::shared_ptr<engine::Material>& own);
+    // The colour of a highlighted part whose own material is `own`, at share p of the pulse.
+    engine::Color pulseColour(const std::shared_ptr<engine::Material>& own, float p) const;
     void flightStep();
     bool outwardFlight(int c);
     void returnFlight(int c);

@@ -55,7 +55,8 @@ void FitFeedback::pieceFitted(engine::Object& place) {
     // it, each ring of them turned by half a step so no two fly the same way.
     const glm::vec3 at = place.transform().position();
     for (int i = 0; i < sparkCount; ++i) {
-        const float around = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f * (i % 2)) /
+        const float around = glm::two_pi<float>() *
+                             (static_cast<float>(i) + 0.5f * static_cast<float>(i % 2)) /
                              static_cast<float>(std::max(sparkCount, 1));
         const float up = (i % 2 == 0) ? 0.35f : 0.8f;
         const glm::vec3 direction = glm::normalize(glm::vec3(std::cos(around), up, std::sin(around)));

@@ -211,7 +211,13 @@ void GameController::Boxolas() {
     // 1. Refused quietly: menu open, no board, a send still running, or nothing in the check bar.
     ContainerController* board = liveBoard();
     ellenorzosavcontroller* bar = ellsav.get();
-    if (knotmenuopen || !board || !boxagain || !bar || !bar->savbe) {
+    if (knotmenuopen) {
+        // The player sees the menu and expects nothing; someone sending from the console or a
+        // key binding would otherwise wonder why the ring did not answer.
+        engine().log().info("GameController: no send while the menu is open");
+        return;
+    }
+    if (!board || !boxagain || !bar || !bar->savbe) {
         return;
     }
 

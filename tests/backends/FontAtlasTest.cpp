@@ -2,6 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+
+#include <utf8.h>
+#include <nlohmann/json.hpp>
 
 #include "FontFixture.h"
 #include "support/TestEngine.h"
@@ -14,19 +19,46 @@ bool hasInk(const FontAtlas::Glyph& g) {
     return g.quad.size.x > 0.0f && g.quad.size.y > 0.0f && g.uv.size.x > 0.0f && g.uv.size.y > 0.0f;
 }
 
-TEST(FontAtlas, CoversTheLettersOfTheOfferedLanguages) {
+// Every code point of a UTF-8 text.
+std::u32string codePoints(const std::string& text) {
+    std::u32string out;
+    utf8::utf8to32(text.begin(), text.end(), std::back_inserter(out));
+    return out;
+}
+
+bool isLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c != U'×' && c != U'÷');
+}
+
+// The build cuts the font to printable ASCII and the letters of the game's texts: every letter of every
+// language table draws with ink, and a letter none of them uses is left out of the font.
+TEST(FontAtlas, CoversEveryLetterOfTheLanguageTablesAndLittleElse) {
     const FontAtlas& font = gameFont();
-    for (char32_t c = 0x20; c <= 0x17F; ++c) {
-        if (c > 0x7E && c < 0xA0) {
-            continue;  // control characters
+    std::u32string wanted;
+    for (char32_t c = 0x20; c <= 0x7E; ++c) {
+        wanted += c;
+    }
+    int tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TOYRING_BUILD_ASSETS "/lang")) {
+        std::ifstream file(entry.path());
+        const nlohmann::json table = nlohmann::json::parse(file);
+        for (const auto& [key, text] : table.items()) {
+            wanted += codePoints(text.get<std::string>());
         }
+        ++tables;
+    }
+    EXPECT_GE(tables, 5);
+    for (char32_t c : wanted) {
         const FontAtlas::Glyph* g = font.glyph(c);
         ASSERT_NE(g, nullptr) << "U+" << std::hex << static_cast<unsigned>(c);
         EXPECT_GT(g->advance, 0.0f) << "U+" << std::hex << static_cast<unsigned>(c);
-        const bool letter = (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c >= 0xC0;
-        if (letter) {
+        if (isLetter(c)) {
             EXPECT_TRUE(hasInk(*g)) << "U+" << std::hex << static_cast<unsigned>(c);
         }
+    }
+    for (char32_t unused : {U'Ā', U'Ŧ', U'ÿ', U'€'}) {
+        ASSERT_EQ(wanted.find(unused), std::u32string::npos) << "a text uses it now: check another letter";
+        EXPECT_EQ(font.glyph(unused), nullptr) << "U+" << std::hex << static_cast<unsigned>(unused);
     }
     EXPECT_FALSE(hasInk(*font.glyph(U' ')));
     EXPECT_EQ(font.glyph(U'中'), nullptr);
@@ -36,7 +68,7 @@ TEST(FontAtlas, CoversTheLettersOfTheOfferedLanguages) {
 // ő and ű carry a double acute above the letter; a font that drew them as o and u would change words.
 TEST(FontAtlas, HungarianDoubleAcutesRiseAboveTheirLetters) {
     const FontAtlas& font = gameFont();
-    const std::pair<char32_t, char32_t> pairs[] = {{U'ő', U'o'}, {U'ű', U'u'}, {U'Ő', U'O'}, {U'Ű', U'U'}};
+    const std::pair<char32_t, char32_t> pairs[] = {{U'ő', U'o'}, {U'ű', U'u'}};
     for (auto [accented, plain] : pairs) {
         const FontAtlas::Glyph& a = *font.glyph(accented);
         const FontAtlas::Glyph& p = *font.glyph(plain);
@@ -77,9 +109,12 @@ void expectSameAtlas(const FontAtlas& a, const FontAtlas& b) {
     for (const FontAtlas::Range& r : FontAtlas::coveredRanges()) {
         for (char32_t c = r.first; c <= r.last; ++c) {
             SCOPED_TRACE(static_cast<unsigned>(c));
-            EXPECT_EQ(a.glyph(c)->quad, b.glyph(c)->quad);
-            EXPECT_EQ(a.glyph(c)->uv, b.glyph(c)->uv);
-            EXPECT_EQ(a.glyph(c)->advance, b.glyph(c)->advance);
+            ASSERT_EQ(a.glyph(c) == nullptr, b.glyph(c) == nullptr);
+            if (a.glyph(c)) {
+                EXPECT_EQ(a.glyph(c)->quad, b.glyph(c)->quad);
+                EXPECT_EQ(a.glyph(c)->uv, b.glyph(c)->uv);
+                EXPECT_EQ(a.glyph(c)->advance, b.glyph(c)->advance);
+            }
         }
     }
     EXPECT_EQ(a.kerning(U'A', U'V'), b.kerning(U'A', U'V'));

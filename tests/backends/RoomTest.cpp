@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 #include "app/Console.h"
 #include "board/ContainerController.h"
+#include "board/MaterialChange.h"
 #include "board/TouchControl.h"
 #include "board/ellenorzosavcontroller.h"
 #include "flow/GameController.h"
@@ -73,9 +74,9 @@ TEST_F(RoomTest, ShowsTheCameraBackgroundWhereNothingIsDrawn) {
     EXPECT_GT(matching, picture.rgba.size() / 4 / 3) << "of " << picture.rgba.size() / 4;
 }
 
-// The piece to place next is drawn on the "2DElem" layer in its pulse colour, over whatever stands
+// The piece to place next is drawn on the "2DElem" layer in its own colour, over whatever stands
 // between it and the camera.
-TEST_F(RoomTest, DrawsTheWantedPieceInItsPulseColourOverTheModel) {
+TEST_F(RoomTest, DrawsTheWantedPieceInItsOwnColourOverTheModel) {
     Object& wanted = *board->eredetiJatekDarabok.at(static_cast<std::size_t>(board->turn));
     const glm::vec3 at = wanted.transform().position();
     const glm::vec3 eye = game().find<engine::Camera>()->transform().position();
@@ -89,11 +90,20 @@ TEST_F(RoomTest, DrawsTheWantedPieceInItsPulseColourOverTheModel) {
     renderer.setMaterial(green);
 
     const glm::vec2 spot = project(at);
-    for (engine::Color pulse : {engine::Color(1, 0, 0, 1), engine::Color(0, 0, 1, 1)}) {
-        board->startColor = board->endColor = pulse;
+    // Held at full opacity, so that what shows at the spot is the piece's colour alone.
+    board->pulseLowOpacity = board->pulseHighOpacity = 1.0f;
+    board->pulseGlow = 0.0f;
+    for (engine::Color own : {engine::Color(1, 0, 0, 1), engine::Color(0, 0, 1, 1)}) {
+        board->eredetiMaterial.at(static_cast<std::size_t>(board->turn))
+            ->setColor(engine::Material::kBaseColor, own);
+        for (const auto& detail : wanted.children()) {
+            if (auto* change = detail->getComponent<MaterialChange>()) {
+                change->mymat->setColor(engine::Material::kBaseColor, own);
+            }
+        }
         frames(1);
         const glm::ivec3 seen = pixel(capture(), spot);
-        const int wantedChannel = pulse.x > 0 ? seen.x : seen.z;
+        const int wantedChannel = own.x > 0 ? seen.x : seen.z;
         EXPECT_GT(wantedChannel, 110) << seen.x << "," << seen.y << "," << seen.z;
         EXPECT_LT(seen.y, wantedChannel / 2) << seen.x << "," << seen.y << "," << seen.z;
     }

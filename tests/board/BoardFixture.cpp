@@ -140,13 +140,15 @@ ContainerController& BoardFixture::buildToy(const ToyOptions& o) {
         const std::string n = std::to_string(i);
         engine::Object& piece = e.createObject("Piece" + n, &model);
         piece.transform().setLocalPosition({2.0f * static_cast<float>(i), 10.0f, 0.0f});
-        pieceMaterials.push_back(material("piece" + n, {0.5f, 0.5f, 0.5f, 1.0f}));
+        const engine::Color own = o.pieceColors.empty()
+                                      ? engine::Color(0.5f, 0.5f, 0.5f, 1.0f)
+                                      : o.pieceColors[static_cast<std::size_t>(i) % o.pieceColors.size()];
+        pieceMaterials.push_back(material("piece" + n, own));
         addRenderer(piece, pieceMaterials.back());
         piece.addComponent<engine::TimelinePlayer>();
         for (int d = 0; d < o.detailsPerPiece; ++d) {
             engine::Object& detail = e.createObject("Detail" + std::to_string(d), &piece);
-            detailMaterials.push_back(
-                material("detail" + n + "_" + std::to_string(d), {0.1f, 0.1f, 0.1f, 1.0f}));
+            detailMaterials.push_back(material("detail" + n + "_" + std::to_string(d), o.detailColor));
             addRenderer(detail, detailMaterials.back());
         }
         board->eredetiJatekDarabok.push_back(refOf(piece));

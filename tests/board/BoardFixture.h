@@ -47,6 +47,8 @@ struct ToyOptions {
     engine::Color startColor{0.0f, 0.0f, 1.0f, 0.2f};
     engine::Color endColor{1.0f, 1.0f, 1.0f, 0.8f};
     int detailsPerPiece = 1;
+    std::vector<engine::Color> pieceColors;  // model piece i's own colour, repeating; grey when empty
+    engine::Color detailColor{0.1f, 0.1f, 0.1f, 1.0f};
     std::string MentesName = "fixture";
 };
 

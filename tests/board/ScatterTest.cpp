@@ -282,32 +282,61 @@ TEST(MaterialClear, WithAMissingHighlightEntryChangesNothing) {
     EXPECT_NE(f.errors().find("MaterialClear(1)"), std::string::npos);
 }
 
-// The pulse sweeps startColor → endColor in 1 / ColorSpeed seconds and back, on the highlight and
-// its details.
-TEST(ColourPulse, SweepsBetweenTheColoursInOneOverColorSpeedSeconds) {
+// The wanted place wears its own piece's colours, see-through, and pulses: its opacity and its
+// brightness rise over 1 / ColorSpeed seconds and fall back over the next, on the highlighted piece
+// and each of its details alike.
+TEST(ColourPulse, ShowsThePieceOwnColoursAndPulsesTheirOpacity) {
     struct Sample {
         int frames;  // of 0.02 s: the colour shown is that of the time stamp frames × 0.02 s
-        float p;     // share of the way from startColor to endColor
+        float p;     // share of the pulse at that time
     };
-    const Sample samples[] = {{25, 0.25f}, {50, 0.5f}, {100, 1.0f}, {150, 0.5f}, {200, 0.0f}, {225, 0.25f}};
+    const Sample samples[] = {{25, 0.25f}, {100, 1.0f}, {150, 0.5f}, {200, 0.0f}};
     ToyOptions o;
     o.ColorSpeed = 0.5f;
-    o.startColor = {0.0f, 0.2f, 1.0f, 0.2f};
-    o.endColor = {1.0f, 1.0f, 0.0f, 0.8f};
+    o.pieceColors = {{0.9f, 0.1f, 0.1f, 1.0f}, {0.1f, 0.2f, 0.9f, 1.0f}};
+    o.detailColor = {0.1f, 0.8f, 0.2f, 1.0f};
     o.detailsPerPiece = 2;
-    for (const Sample& s : samples) {
-        SCOPED_TRACE("after " + std::to_string(s.frames) + " frames");
+    struct Seen {
+        engine::Color piece, detail;
+        float low, high;  // the toy's pulse opacities
+    };
+    // What the wanted place shows at piece `turn` after `frames` frames.
+    auto seenAt = [&](int turn, int frames) {
         BoardFixture f;
         f.buildRoom();
         ContainerController& b = f.buildToy(o);
-        f.step(s.frames, 0.02f);
-        const engine::Color expected = o.startColor + (o.endColor - o.startColor) * s.p;
-        std::vector<engine::Renderer*> pulsing = {b.actualMeshColor.get(), b.secondMrends[0].get(),
-                                                  b.secondMrends[1].get()};
-        for (engine::Renderer* r : pulsing) {
-            EXPECT_LT(glm::distance(r->material()->color("_BaseColor"), expected), 1e-4f);
+        b.turn = turn;
+        b.MaterialClear(0);
+        f.step(frames, 0.02f);
+        EXPECT_EQ(b.secondMrends.size(), 2u);
+        EXPECT_EQ(b.secondMrends[0]->material()->color("_BaseColor"),
+                  b.secondMrends[1]->material()->color("_BaseColor"));
+        EXPECT_TRUE(b.actualMeshColor->material()->transparent());
+        return Seen{b.actualMeshColor->material()->color("_BaseColor"),
+                    b.secondMrends[0]->material()->color("_BaseColor"), b.pulseLowOpacity,
+                    b.pulseHighOpacity};
+    };
+    for (const Sample& s : samples) {
+        SCOPED_TRACE("after " + std::to_string(s.frames) + " frames");
+        const Seen red = seenAt(0, s.frames);
+        const Seen blue = seenAt(1, s.frames);
+        const float alpha = glm::mix(red.low, red.high, s.p);
+        // Each part keeps the hue of its own colour: the red piece reads red, the blue one blue,
+        // their green details green.
+        EXPECT_GT(red.piece.x, std::max(red.piece.y, red.piece.z) + 0.2f);
+        EXPECT_GT(blue.piece.z, std::max(blue.piece.x, blue.piece.y) + 0.2f);
+        for (const Seen& seen : {red, blue}) {
+            EXPECT_GT(seen.detail.y, std::max(seen.detail.x, seen.detail.z) + 0.2f);
+            EXPECT_NEAR(seen.piece.w, alpha, 1e-4f);
+            EXPECT_NEAR(seen.detail.w, alpha, 1e-4f);
         }
     }
+    // The pulse: at its height the place is plainly more opaque and brighter than at its low.
+    const Seen low = seenAt(0, 200);
+    const Seen high = seenAt(0, 100);
+    EXPECT_GT(high.piece.w, low.piece.w + 0.2f);
+    EXPECT_GT(high.piece.y, low.piece.y + 0.2f);
+    EXPECT_GT(high.detail.x, low.detail.x + 0.2f);
 }
 
 // Whatever the board reads from a renderer is that renderer's own copy, so the pulse and the

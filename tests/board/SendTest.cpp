@@ -74,6 +74,24 @@ class Sending : public ::testing::Test {
     ContainerController* b = nullptr;
 };
 
+// While the right piece flies in, its place keeps pulsing in that piece's colours, though the turn
+// moved on at the send; once it is fitted the next piece's colours take over.
+TEST_F(Sending, ThePlacePulsesInTheFlyingPieceColoursUntilItIsFitted) {
+    ToyOptions o;
+    o.ColorSpeed = 0.5f;
+    o.pieceColors = {{0.9f, 0.1f, 0.1f, 1.0f}, {0.1f, 0.2f, 0.9f, 1.0f}};
+    build(o);
+    sendFromBar(0);
+    f.step(1);
+    ASSERT_EQ(b->turn, 1);
+    const engine::Color flying = b->actualMeshColor->material()->color("_BaseColor");
+    EXPECT_GT(flying.x, flying.z + 0.2f);
+    runUntil([&] { return !ring(0).activeSelf(); });
+    f.step(1);
+    const engine::Color next = b->actualMeshColor->material()->color("_BaseColor");
+    EXPECT_GT(next.z, next.x + 0.2f);
+}
+
 TEST_F(Sending, TheRightPieceAdvancesTheTurnAndIsFittedOnReachingTheMiddleZone) {
     build();
     const double sentAt = sendFromBar(0);

@@ -20,25 +20,15 @@
 #include "platform/storage/Preferences.h"
 #include "platform/system/System.h"
 #include "platform/ui/Label.h"
-#include "support/TestEngine.h"
+#include "support/ShippedRoomTest.h"
 
 using engine::Json;
 
 namespace {
 
-class Feedback : public ::testing::Test {
+class Feedback : public testing_support::ShippedRoomTest {
   protected:
-    Feedback() : console_(*engine_, {}) {
-        registerGameComponents(engine_->registry());
-        engine_->loadScene("Menu");
-        run("step 3");
-    }
-
-    Json run(const std::string& line) {
-        const Json reply = Json::parse(console_.execute(line));
-        EXPECT_FALSE(reply.contains("error")) << line << " → " << reply.dump();
-        return reply;
-    }
+    Feedback() : ShippedRoomTest(7) {}
     ContainerController& board() { return *engine_->find<ContainerController>(); }
     GameController& controller() { return *engine_->find<GameController>(); }
 
@@ -78,9 +68,6 @@ class Feedback : public ::testing::Test {
         }
         return most;
     }
-
-    testing_support::TestEngine engine_{TOYRING_ASSETS, 7};
-    Console console_;
 };
 
 TEST_F(Feedback, AWrongSendFlashesRedWithinAMomentAndCountsOne) {

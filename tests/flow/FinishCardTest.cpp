@@ -15,25 +15,15 @@
 #include "platform/storage/Preferences.h"
 #include "scene/PicRenderTexture.h"
 #include "scene/ScreenCapture.h"
-#include "support/TestEngine.h"
+#include "support/ShippedRoomTest.h"
 
 using engine::Json;
 
 namespace {
 
-class FinishCard : public ::testing::Test {
+class FinishCard : public testing_support::ShippedRoomTest {
   protected:
-    FinishCard() : console_(*engine_, {}) {
-        registerGameComponents(engine_->registry());
-        engine_->loadScene("Menu");
-        run("step 3");
-    }
-
-    Json run(const std::string& line) {
-        const Json reply = Json::parse(console_.execute(line));
-        EXPECT_FALSE(reply.contains("error")) << line << " → " << reply.dump();
-        return reply;
-    }
+    FinishCard() : ShippedRoomTest(7) {}
     ContainerController& board() { return *engine_->find<ContainerController>(); }
     std::string toyInRoom() { return engine_->findWithTag("newToy")->name(); }
 
@@ -54,9 +44,6 @@ class FinishCard : public ::testing::Test {
         run("step 60");  // the card has come in
     }
     void press(const std::string& tag) { run("press " + run("find " + tag)["path"].get<std::string>()); }
-
-    testing_support::TestEngine engine_{TOYRING_ASSETS, 7};
-    Console console_;
 };
 
 TEST_F(FinishCard, NextToyLoadsTheNextToyOfTheCategory) {

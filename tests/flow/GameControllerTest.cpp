@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -101,20 +102,23 @@ TEST(GameControllerSend, RefusedWhileTheMenuIsOpenWithoutABoardOrWithAnEmptyBar)
     struct Case {
         const char* why;
         std::function<void(FlowRoom&)> arrange;
+        bool saysWhy;  // only the open menu hides the ring from someone sending by key or console
     };
     const Case cases[] = {
-        {"menu open", [](FlowRoom& r) { r.controller().knotmenuopen = true; }},
+        {"menu open", [](FlowRoom& r) { r.controller().knotmenuopen = true; }, true},
         {"empty check bar",
          [](FlowRoom& r) {
              r.bar().savbe = false;
              r.board()->ellenorzosavAktiv = false;
-         }},
+         },
+         false},
         {"no board",
          [](FlowRoom& r) {
              r.engine().destroy(*r.engine().findWithTag("newToy"));
              r.step();
              r.bar().savbe = true;
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -122,8 +126,14 @@ TEST(GameControllerSend, RefusedWhileTheMenuIsOpenWithoutABoardOrWithAnEmptyBar)
         room.open();
         room.pieceEntersBar(room.board()->turn);
         c.arrange(room);
+        room.engine().log().take();
 
         room.controller().Boxolas();
+        const std::vector<engine::LogLine> lines = room.engine().log().take();
+        const bool saidWhy = std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+            return l.text.find("menu is open") != std::string::npos;
+        });
+        EXPECT_EQ(saidWhy, c.saysWhy);
         EXPECT_TRUE(room.controller().boxagain);
         EXPECT_TRUE(room.controller().idcheck);
         EXPECT_FALSE(room.controller().boxdirector->isPlaying());

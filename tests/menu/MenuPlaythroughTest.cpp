@@ -4,7 +4,7 @@
 
 #include "app/Console.h"
 #include "app/GameComponents.h"
-#include "support/TestEngine.h"
+#include "support/ShippedRoomTest.h"
 
 using engine::Json;
 
@@ -12,19 +12,8 @@ namespace {
 
 // The shipped room, played through the console only: open the menu, open the three-piece list,
 // choose the elephant, back to the categories, close.
-class MenuPlaythrough : public ::testing::Test {
+class MenuPlaythrough : public testing_support::ShippedRoomTest {
   protected:
-    MenuPlaythrough() : console_(*engine_, {}) {
-        registerGameComponents(engine_->registry());
-        engine_->loadScene("Menu");
-        run("step 3");
-    }
-
-    Json run(const std::string& line) {
-        const Json reply = Json::parse(console_.execute(line));
-        EXPECT_FALSE(reply.contains("error")) << line << " → " << reply.dump();
-        return reply;
-    }
     Json menu(const std::string& fields) { return run("get KnotMenu KnotMenuControl " + fields); }
     bool menuOpen() { return run("get GameController GameController knotmenuopen")["knotmenuopen"]; }
     std::vector<std::string> list() {
@@ -35,9 +24,6 @@ class MenuPlaythrough : public ::testing::Test {
         }
         return paths;
     }
-
-    testing_support::TestEngine engine_;
-    Console console_;
 };
 
 constexpr const char* kList = "MenuCanvas/MenuPanel/ListView/KnotsContainer/";

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
+import { createServer } from 'node:net';
 import { test } from 'node:test';
 import { decodePng } from './png.mjs';
 import { launchBrowser, openPage, query, sleep, startServer, waitForFirstFrame } from './harness.mjs';
@@ -319,6 +320,109 @@ test('the elephant is solved by touch and its result outlives a reload, online a
     await close();
     await server.stop().catch(() => {});
     rmSync(downloads, { recursive: true, force: true });
+  }
+});
+
+// How many of a picture's pixels outside the circle of `radius` (a share of its side) around its middle
+// differ from its corner's colour by more than a little.
+function inkOutside(picture, radius) {
+  const corner = picture.rgba.subarray(0, 4);
+  const middle = picture.width / 2;
+  let ink = 0;
+  for (let y = 0; y < picture.height; y++) {
+    for (let x = 0; x < picture.width; x++) {
+      if (Math.hypot(x + 0.5 - middle, y + 0.5 - middle) <= radius * picture.width) continue;
+      const at = (y * picture.width + x) * 4;
+      if ([0, 1, 2].some((k) => Math.abs(picture.rgba[at + k] - corner[k]) > 6)) ink++;
+    }
+  }
+  return ink;
+}
+
+async function pictureAt(url) {
+  const response = await fetch(url);
+  assert.equal(response.status, 200, url);
+  return decodePng(Buffer.from(await response.arrayBuffer()));
+}
+
+// Listens on `port` of 127.0.0.1 and takes every connection without ever answering: a network that
+// stalls rather than fails.
+function stallOn(port) {
+  return new Promise((resolve, reject) => {
+    const sockets = new Set();
+    let requests = 0;
+    const staller = createServer((socket) => {
+      sockets.add(socket);
+      socket.on('data', () => { requests++; });
+      socket.on('error', () => {});
+      socket.on('close', () => sockets.delete(socket));
+    });
+    staller.on('error', reject);
+    staller.listen(port, '127.0.0.1', () => resolve({
+      requests: () => requests,
+      stop: () => new Promise((done) => {
+        for (const socket of sockets) socket.destroy();
+        staller.close(done);
+      }),
+    }));
+  });
+}
+
+test('the page installs with its own id and icons, and starts from its cached copy when the network stalls', { timeout: 300000 }, async (t) => {
+  const server = await startServer();
+  const { browser, close } = await launchBrowser();
+  let staller = null;
+  try {
+    const { page, problems } = await openPage(browser, server.url);
+
+    // The manifest as the browser reads it: no errors, the page's own id, plain icons for any use and a
+    // maskable one of its own whose toy keeps inside the safe zone (the middle circle of 40 % of the
+    // side), on a background that reaches the edges. Each icon is the size the manifest says.
+    const cdp = await page.createCDPSession();
+    const { errors } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+    assert.equal((await cdp.send('Page.getAppId')).appId, server.url);
+    const manifest = await (await fetch(`${server.url}manifest.webmanifest`)).json();
+    assert.equal(manifest.id, './');
+    const purposes = manifest.icons.map((icon) => `${icon.src} ${icon.sizes} ${icon.purpose}`);
+    assert.deepEqual(purposes, ['icon-192.png 192x192 any', 'icon-512.png 512x512 any',
+      'icon-maskable-512.png 512x512 maskable']);
+    for (const icon of manifest.icons) {
+      const picture = await pictureAt(server.url + icon.src);
+      assert.equal(`${picture.width}x${picture.height}`, icon.sizes, icon.src);
+    }
+    const maskable = await pictureAt(`${server.url}icon-maskable-512.png`);
+    assert.equal(inkOutside(maskable, 0.4), 0);
+    assert.ok(inkOutside(maskable, 0.2) > 1000, 'the maskable icon shows no toy');
+    const plain = await pictureAt(`${server.url}icon-512.png`);
+    assert.ok(inkOutside(plain, 0.4) > 0, 'the plain icon is drawn to its edges and needs no safe zone');
+    const apple = await page.evaluate(() => document.querySelector('link[rel="apple-touch-icon"]').href);
+    const appleIcon = await pictureAt(apple);
+    assert.deepEqual([appleIcon.width, appleIcon.height], [180, 180]);
+
+    // Once the service worker holds the page, a network that takes requests and never answers them
+    // still lets the page start, from the cached copy, within seconds.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // Its copy came from what the page had loaded, confirmed by the server as unchanged: a first visit
+    // downloads the game once.
+    for (const file of ['/toyring.js', '/toyring.wasm', '/toyring.data']) {
+      assert.equal(server.sentTimes(file), 1, `${file} was downloaded ${server.sentTimes(file)} times`);
+    }
+    const port = Number(new URL(server.url).port);
+    await server.stop();
+    staller = await stallOn(port);
+    const started = Date.now();
+    await page.reload({ waitUntil: 'domcontentloaded', timeout: 60000 });
+    await waitForFirstFrame(page, 60000);
+    const seconds = (Date.now() - started) / 1000;
+    t.diagnostic(`with the network stalled, the first frame came ${seconds.toFixed(1)} s after the reload`);
+    assert.ok(staller.requests() > 0, 'the stalled network was never asked');
+    assert.equal((await query(page, 'get elephant TouchControl horizontalSpeed')).horizontalSpeed, 6);
+    assert.deepEqual(problems, []);
+  } finally {
+    await close();
+    if (staller) await staller.stop();
+    await server.stop().catch(() => {});
   }
 });
 

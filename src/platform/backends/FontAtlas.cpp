@@ -2,6 +2,7 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -20,9 +21,9 @@ struct FontAtlas::Font {
 namespace {
 
 constexpr int kAtlasWidth = 2048;
-// The covered glyphs of the fonts we ship fit 768 rows; the taller pictures are for fonts with larger
-// glyphs. Each height tried costs a whole packing, so the list starts at the one that fits.
-constexpr int kAtlasHeights[] = {768, 1024, 2048, 4096};
+// The glyphs of the font the build cuts for the game's texts fit 512 rows, the whole font 768; the
+// taller pictures are for fonts with larger glyphs. Each height tried costs a whole packing.
+constexpr int kAtlasHeights[] = {512, 768, 1024, 2048, 4096};
 // Pixels between glyphs, so that the smaller mipmap levels do not bleed one glyph into the next.
 constexpr int kPadding = 4;
 
@@ -57,7 +58,7 @@ std::string tableProblem(const std::vector<std::uint8_t>& b) {
 
 // What a baked file starts with; the last byte is the layout's version, raised when the layout or the
 // way glyphs are baked changes, so that a file baked the old way is baked again rather than misread.
-constexpr char kBakedMagic[8] = {'t', 'o', 'y', 'f', 'o', 'n', 't', 1};
+constexpr char kBakedMagic[8] = {'t', 'o', 'y', 'f', 'o', 'n', 't', 2};
 
 // FNV-1a over the TrueType bytes: a baked file names the font it was baked from by this, so that a font
 // replaced beside an old baked file is not drawn with the old glyphs.
@@ -67,14 +68,6 @@ std::uint64_t checksum(const std::vector<std::uint8_t>& bytes) {
         hash = (hash ^ b) * 0x100000001b3u;
     }
     return hash;
-}
-
-std::size_t coveredCount() {
-    std::size_t count = 0;
-    for (const FontAtlas::Range& r : FontAtlas::coveredRanges()) {
-        count += r.last - r.first + 1;
-    }
-    return count;
 }
 
 // Numbers written little-endian whatever the machine, so that the file means the same everywhere.
@@ -198,6 +191,17 @@ bool FontAtlas::readFont(std::vector<std::uint8_t> ttf, std::string& error) {
         return false;
     }
     font_->scale = stbtt_ScaleForPixelHeight(&font_->info, kBakeHeight);
+    for (const Range& r : coveredRanges()) {
+        for (char32_t c = r.first; c <= r.last; ++c) {
+            if (stbtt_FindGlyphIndex(&font_->info, static_cast<int>(c)) != 0) {
+                codePoints_.push_back(c);
+            }
+        }
+    }
+    if (codePoints_.empty()) {
+        error = "it has none of the letters the game draws";
+        return false;
+    }
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
@@ -214,10 +218,8 @@ std::shared_ptr<FontAtlas> FontAtlas::bake(std::vector<std::uint8_t> ttf, std::s
     }
     const Font& font = *atlas->font_;
 
-    std::vector<stbtt_packedchar> packed;
-    for (const Range& r : coveredRanges()) {
-        packed.resize(packed.size() + (r.last - r.first + 1));
-    }
+    std::vector<int> codes(atlas->codePoints_.begin(), atlas->codePoints_.end());
+    std::vector<stbtt_packedchar> packed(codes.size());
     for (int height : kAtlasHeights) {
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kAtlasWidth) * height);
         stbtt_pack_context pack;
@@ -225,15 +227,9 @@ std::shared_ptr<FontAtlas> FontAtlas::bake(std::vector<std::uint8_t> ttf, std::s
             error = "out of memory while baking";
             return nullptr;
         }
-        std::vector<stbtt_pack_range> ranges;
-        std::size_t first = 0;
-        for (const Range& r : coveredRanges()) {
-            const int count = static_cast<int>(r.last - r.first + 1);
-            ranges.push_back({kBakeHeight, static_cast<int>(r.first), nullptr, count, &packed[first], 0, 0});
-            first += static_cast<std::size_t>(count);
-        }
-        const int fitted =
-            stbtt_PackFontRanges(&pack, font.bytes.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_pack_range range{kBakeHeight, 0, codes.data(), static_cast<int>(codes.size()), packed.data(),
+                               0,           0};
+        const int fitted = stbtt_PackFontRanges(&pack, font.bytes.data(), 0, &range, 1);
         stbtt_PackEnd(&pack);
         if (!fitted) {
             continue;
@@ -297,17 +293,17 @@ std::shared_ptr<FontAtlas> FontAtlas::fromBaked(std::vector<std::uint8_t> ttf, s
         error = "baked from another font file";
         return nullptr;
     }
+    std::shared_ptr<FontAtlas> atlas(new FontAtlas());
+    if (!atlas->readFont(std::move(ttf), error)) {
+        return nullptr;
+    }
     const float height = in.number();
     const auto width = static_cast<std::size_t>(in.word(4));
     const auto rows = static_cast<std::size_t>(in.word(4));
     const auto glyphs = static_cast<std::size_t>(in.word(4));
-    if (height != kBakeHeight || glyphs != coveredCount() || width == 0 || width > 4096 || rows == 0 ||
-        rows > 4096 || in.left() != glyphs * kBakedGlyphSize + width * rows) {
+    if (height != kBakeHeight || glyphs != atlas->codePoints_.size() || width == 0 || width > 4096 ||
+        rows == 0 || rows > 4096 || in.left() != glyphs * kBakedGlyphSize + width * rows) {
         error = "its glyphs or picture do not match what is baked now";
-        return nullptr;
-    }
-    std::shared_ptr<FontAtlas> atlas(new FontAtlas());
-    if (!atlas->readFont(std::move(ttf), error)) {
         return nullptr;
     }
     for (std::size_t i = 0; i < glyphs; ++i) {
@@ -327,14 +323,11 @@ std::shared_ptr<FontAtlas> FontAtlas::fromBaked(std::vector<std::uint8_t> ttf, s
 }
 
 const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) const {
-    std::size_t first = 0;
-    for (const Range& r : coveredRanges()) {
-        if (codePoint >= r.first && codePoint <= r.last) {
-            return &glyphs_[first + (codePoint - r.first)];
-        }
-        first += r.last - r.first + 1;
+    const auto at = std::lower_bound(codePoints_.begin(), codePoints_.end(), codePoint);
+    if (at == codePoints_.end() || *at != codePoint) {
+        return nullptr;
     }
-    return nullptr;
+    return &glyphs_[static_cast<std::size_t>(at - codePoints_.begin())];
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right) const {

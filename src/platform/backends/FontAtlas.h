@@ -18,8 +18,9 @@ class Engine;
 // line height. Glyphs are baked large (kBakeHeight pixels a line) and drawn with mipmaps, which keeps
 // both the 140-unit clock and small captions smooth.
 //
-// It covers printable ASCII, Latin-1, Latin Extended-A (Hungarian ő and ű among them), the common
-// dashes, quotes and ellipsis, and the euro sign.
+// It covers what the font holds of printable ASCII, Latin-1, Latin Extended-A (Hungarian ő and ű
+// among them), the common dashes, quotes and ellipsis, and the euro sign. The build cuts the game's
+// font to printable ASCII and the letters of its texts, so that the picture holds only those.
 class FontAtlas {
   public:
     static constexpr float kBakeHeight = 112.0f;  // pixels per line in the picture
@@ -30,7 +31,7 @@ class FontAtlas {
         float advance;
     };
 
-    // The first and last code point of each covered range.
+    // The first and last code point of each range the atlas may cover.
     struct Range {
         char32_t first;
         char32_t last;
@@ -61,7 +62,7 @@ class FontAtlas {
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Null for a code point outside the covered ranges.
+    // Null for a code point outside the covered ranges or missing from the font.
     const Glyph* glyph(char32_t codePoint) const;
     // The extra advance between two neighbours (negative brings them closer).
     float kerning(char32_t left, char32_t right) const;
@@ -77,11 +78,13 @@ class FontAtlas {
   private:
     struct Font;
     FontAtlas() = default;
-    // Reads the font's tables for kerning and metrics; false, with the reason in `error`, when it cannot.
+    // Reads the font's tables for kerning and metrics and which covered code points it holds; false,
+    // with the reason in `error`, when it cannot.
     bool readFont(std::vector<std::uint8_t> ttf, std::string& error);
 
     std::unique_ptr<Font> font_;
-    std::vector<Glyph> glyphs_;  // by range, in order
+    std::vector<char32_t> codePoints_;  // what the font holds of the covered ranges, ascending
+    std::vector<Glyph> glyphs_;         // one a code point, in the same order
     float ascent_ = 0.0f;
     int width_ = 0;
     int height_ = 0;

@@ -65,10 +65,17 @@ std::unique_ptr<UrlOpener> GameWindow::linkOpener() {
 
 void GameWindow::resized() {
     size_ = window_->drawableSize();
+    points_ = window_->pointSize();
     engine_->input().setScreenSize(glm::vec2(size_));
-    const glm::ivec2 points = window_->pointSize();
-    engine_->input().setPixelsPerPoint(points.x > 0 ? float(size_.x) / float(points.x) : 1.0f);
-    input_->setViewSize(points, size_);
+    engine_->input().setPixelsPerPoint(points_.x > 0 ? float(size_.x) / float(points_.x) : 1.0f);
+    input_->setViewSize(points_, size_);
+}
+
+void GameWindow::frameTook(double seconds) {
+    const int rate = engine_->time().targetFrameRate;
+    if (rate > 0) {
+        resolution_.frameTook(seconds, 1.0 / rate);
+    }
 }
 
 void GameWindow::setPointSize(glm::ivec2 points) {
@@ -109,7 +116,7 @@ void GameWindow::frame(float deltaTime) {
     pollInput(true);
     input_->beginFrame(deltaTime);
     engine_->frame(deltaTime, [this] {
-        renderer_->draw(size_);
+        renderer_->draw(size_, sceneSize());
         drawn_ = true;
     });
     drawn_ = false;
@@ -117,7 +124,7 @@ void GameWindow::frame(float deltaTime) {
 }
 
 void GameWindow::present() {
-    renderer_->draw(size_);
+    renderer_->draw(size_, sceneSize());
     window_->present();
 }
 
@@ -158,7 +165,7 @@ void GameWindow::run(std::optional<int> frames) {
 
 std::optional<Picture> GameWindow::capture() {
     if (!drawn_) {
-        renderer_->draw(size_);
+        renderer_->draw(size_, sceneSize());
     }
     return readRenderTarget();
 }

@@ -21,6 +21,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label3D.h"
 
 namespace engine {
@@ -281,7 +282,8 @@ const glm::vec3 kFill(0.09f, 0.09f, 0.10f);
 const glm::vec3 kRim(0.16f, 0.17f, 0.20f);
 // The night: a warm lamp high over the toy on the player's side, so that what faces the player is lit
 // and the shadows fall behind the pieces; its pool is bright out to a quarter of the shadow sphere's
-// radius and fades to a glow at the radius. The sky, the ambient light and the rim take the night colour's mood over a deep blue.
+// radius and fades to a glow at the radius. The sky, the ambient light and the rim take the night colour's
+// mood over a deep blue.
 const glm::vec3 kLampDirection = glm::normalize(glm::vec3(0.1f, -0.8f, 0.6f));
 const glm::vec3 kLamp(1.05f, 0.88f, 0.66f);
 constexpr float kPoolOutside = 0.12f;
@@ -329,8 +331,10 @@ bool inView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model,
     });
 }
 
+// The active objects of the 3D scene. A canvas and what it holds are the interface's, drawn over the
+// scene by themselves: its lists may hold thousands of objects and nothing of the scene.
 void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
-    if (!object.activeSelf() || object.destroyed()) {
+    if (!object.activeSelf() || object.destroyed() || object.getComponent<Canvas>()) {
         return;
     }
     visit(object);

@@ -55,7 +55,9 @@ float VoiceMixer::sampleAt(const Voice& v, std::size_t channel) const {
     }
     // The frame after the last is the first again for a loop, and silence for a sound that ends.
     const std::size_t after = frame + 1 < frames ? frame + 1 : 0;
-    const float there = frame + 1 < frames || v.how.loop ? (*v.samples)[after * channels + channel] : 0.0f;
+    const float there = frame + 1 < frames || v.how.loop
+                            ? static_cast<float>((*v.samples)[after * channels + channel])
+                            : 0.0f;
     return here + (there - here) * between;
 }
 
@@ -76,7 +78,8 @@ void VoiceMixer::mix(std::span<std::int16_t> out) {
             out[at + c] = static_cast<std::int16_t>(std::clamp(sum, -32768.0f, 32767.0f));
         }
         for (Voice& v : voices_) {
-            const auto frames = static_cast<double>(v.samples->size() / channels);
+            const std::size_t whole = v.samples->size() / channels;  // whole frames only
+            const auto frames = static_cast<double>(whole);
             v.next += v.how.pitch;
             if (v.how.loop && v.next >= frames) {
                 v.next = std::fmod(v.next, frames);
@@ -84,7 +87,8 @@ void VoiceMixer::mix(std::span<std::int16_t> out) {
         }
     }
     std::erase_if(voices_, [channels](const Voice& v) {
-        return v.next >= static_cast<double>(v.samples->size() / channels);
+        const std::size_t whole = v.samples->size() / channels;
+        return v.next >= static_cast<double>(whole);
     });
 }
 

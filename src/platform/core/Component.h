@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/FieldTable.h"
 #include "platform/core/Ref.h"
@@ -24,6 +25,9 @@ class Transform;
     }                                                         \
     const ::engine::FieldTable& fieldTable() const override { \
         return fields();                                      \
+    }                                                         \
+    unsigned steps() const override {                         \
+        return ::engine::Component::stepsOf<Kind>();          \
     }
 
 // Base of everything attached to an object. The engine calls the steps at fixed moments of the frame
@@ -47,6 +51,20 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void onTriggerEnter(Collider& other) { (void)other; }
     virtual void onTriggerExit(Collider& other) { (void)other; }
     virtual void onDisable() {}  // switch-off step: its object stops being active
+
+    // The frame steps a kind overrides, so that the engine calls only those: a list of ten thousand
+    // buttons that never step costs nothing a frame. A kind without ENGINE_COMPONENT is called for all.
+    enum Step : unsigned { kUpdate = 1, kAnimate = 2, kLateUpdate = 4, kFixedUpdate = 8 };
+    static constexpr unsigned kEveryStep = kUpdate | kAnimate | kLateUpdate | kFixedUpdate;
+    virtual unsigned steps() const { return kEveryStep; }
+    template <class Kind>
+    static constexpr unsigned stepsOf() {
+        using Inherited = void (Component::*)();
+        return (std::is_same_v<decltype(&Kind::update), Inherited> ? 0u : kUpdate) |
+               (std::is_same_v<decltype(&Kind::animate), Inherited> ? 0u : kAnimate) |
+               (std::is_same_v<decltype(&Kind::lateUpdate), Inherited> ? 0u : kLateUpdate) |
+               (std::is_same_v<decltype(&Kind::fixedUpdate), Inherited> ? 0u : kFixedUpdate);
+    }
 
     Object& object() const { return *object_; }
     Transform& transform() const;

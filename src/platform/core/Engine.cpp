@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -39,6 +40,9 @@ Engine::Engine(const EngineConfig& config)
 Engine::~Engine() {
     // Objects go first: their components unregister from the services below.
     components_.clear();
+    for (auto& list : stepping_) {
+        list.clear();
+    }
     roots_.clear();
     services_.clear();
 }
@@ -206,8 +210,24 @@ Component* Engine::findComponent(std::string_view kind) const {
     return found;
 }
 
+namespace {
+
+// Where a step's list sits in Engine::stepping_.
+std::size_t slotOf(Component::Step step) {
+    return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(step)));
+}
+
+}  // namespace
+
 void Engine::componentAttached(Component& component) {
     components_.push_back(&component);
+    const unsigned steps = component.steps();
+    for (Component::Step step :
+         {Component::kUpdate, Component::kAnimate, Component::kLateUpdate, Component::kFixedUpdate}) {
+        if (steps & step) {
+            stepping_[slotOf(step)].push_back(&component);
+        }
+    }
     startPending_.push_back(&component);
     if (loadDepth_ > 0) {
         awakePending_.push_back(&component);
@@ -252,10 +272,10 @@ void Engine::frame(float deltaTime, const std::function<void()>& render) {
 
     runStarts();
     runPhysics(deltaTime);
-    forEachActive(&Component::update);
+    forEachActive(Component::kUpdate, &Component::update);
     scheduler_.resume(preciseTime_, time_.frameCount);
-    forEachActive(&Component::animate);
-    forEachActive(&Component::lateUpdate);
+    forEachActive(Component::kAnimate, &Component::animate);
+    forEachActive(Component::kLateUpdate, &Component::lateUpdate);
     if (render) {
         render();
     }
@@ -310,7 +330,7 @@ void Engine::runPhysics(float deltaTime) {
     int steps = 0;
     while (physicsTime_ + kTimeSlack >= time_.fixedDeltaTime && steps < kMaxPhysicsSteps) {
         physicsTime_ -= time_.fixedDeltaTime;
-        forEachActive(&Component::fixedUpdate);
+        forEachActive(Component::kFixedUpdate, &Component::fixedUpdate);
         physics_.step();
         ++steps;
     }
@@ -319,13 +339,14 @@ void Engine::runPhysics(float deltaTime) {
     }
 }
 
-void Engine::forEachActive(void (Component::*step)()) {
+void Engine::forEachActive(Component::Step step, void (Component::*call)()) {
     // New components are appended during the loop; they join from the next frame on.
-    const std::size_t count = components_.size();
+    const std::vector<Component*>& list = stepping_[slotOf(step)];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->started_ && c->isActiveAndEnabled()) {
-            (c->*step)();
+            (c->*call)();
         }
     }
 }
@@ -349,12 +370,19 @@ void Engine::endOfFrame() {
 }
 
 void Engine::removeDestroyed() {
+    if (!std::exchange(sweepDue_, false)) {
+        return;
+    }
     for (Component* c : components_) {
         if (c->object().destroyed()) {
             scheduler_.cancel(*c);
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->object().destroyed(); });
+    const auto gone = [](Component* c) { return c->object().destroyed(); };
+    std::erase_if(components_, gone);
+    for (auto& list : stepping_) {
+        std::erase_if(list, gone);
+    }
     std::erase_if(startPending_, [](Component* c) { return c->object().destroyed(); });
     std::erase_if(awakePending_, [](Component* c) { return c->object().destroyed(); });
     std::function<void(std::vector<std::shared_ptr<Object>>&)> prune =

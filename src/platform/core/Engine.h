@@ -166,7 +166,8 @@ class Engine {
     // Names each required field the component lacks, once, as it starts.
     void reportMissingFields(const Component& c);
     void runPhysics(float deltaTime);
-    void forEachActive(void (Component::*step)());
+    // Runs `step` of every started, active and enabled component whose kind has that step.
+    void forEachActive(Component::Step step, void (Component::*call)());
     void endOfFrame();
     void removeDestroyed();
     bool switchScene(const std::string& name);
@@ -191,7 +192,12 @@ class Engine {
     };
     std::unordered_map<std::type_index, AssetCache> assets_;
     std::vector<std::shared_ptr<Object>> roots_;
-    std::vector<Component*> components_;    // live components, in creation order
+    std::vector<Component*> components_;  // live components, in creation order
+    // Those of components_ whose kind has a frame step, one list a step, in the same order.
+    std::vector<Component*> stepping_[4];
+    // Set when an object is marked destroyed, so that the end of a frame sweeps only when there is
+    // something to sweep.
+    bool sweepDue_ = false;
     std::vector<Component*> awakePending_;  // created during a load
     std::vector<Component*> startPending_;  // created, not yet started
     struct TimedRemoval {

@@ -13,6 +13,11 @@
 namespace engine {
 
 class Component;
+class Object;
+template <class T>
+struct AssetField;
+// What became of an object in a copy: its copy, or the object itself when it was not copied.
+using ObjectLead = std::function<Object*(const Object*)>;
 
 // How a number field is measured, named in load errors so that an author sees what a value means.
 enum class Unit { none, seconds, degrees, degreesPerSecond };
@@ -80,6 +85,9 @@ class FieldTable {
         // The value assigned from one owner to another of the same class, for values copied as they
         // are (field_detail::CopiedAsIs); empty for the others, which a copy reads from what was written.
         std::function<void(ConstFieldOwner from, FieldOwner to)> copy;
+        // For a reference: points the copy's at the copy of the original's target, as `lead` finds it
+        // (the target itself when it was not copied); empty for other fields.
+        std::function<void(ConstFieldOwner from, FieldOwner to, const ObjectLead& lead)> relink;
         // What is missing from a required field or a list with slots; empty when nothing is, and
         // for every other field.
         std::function<std::string(ConstFieldOwner)> missing;
@@ -183,6 +191,9 @@ struct CopiedAsIs : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v
                                        std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>> {};
 template <class T>
 struct CopiedAsIs<std::vector<T>> : CopiedAsIs<T> {};
+// An authored asset: the copy shares it, as the original does.
+template <class T>
+struct CopiedAsIs<std::shared_ptr<T>> : std::is_base_of<AssetField<T>, FieldCodec<std::shared_ptr<T>>> {};
 
 }  // namespace field_detail
 
@@ -213,6 +224,12 @@ class FieldTable::Builder {
         if constexpr (field_detail::CopiedAsIs<T>::value) {
             f.copy = [member](ConstFieldOwner from, FieldOwner to) {
                 to.as<C>().*member = from.as<C>().*member;
+            };
+        } else if constexpr (requires(const T& a, T& b, const ObjectLead& lead) {
+                                 FieldCodec<T>::relink(a, b, lead);
+                             }) {
+            f.relink = [member](ConstFieldOwner from, FieldOwner to, const ObjectLead& lead) {
+                FieldCodec<T>::relink(from.as<C>().*member, to.as<C>().*member, lead);
             };
         }
         table_.fields_.push_back(std::move(f));

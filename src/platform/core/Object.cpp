@@ -119,6 +119,7 @@ void Object::markDestroyed() {
 
 void Object::markTreeDestroyed() {
     destroyed_ = true;
+    engine_.sweepDue_ = true;
     for (const auto& c : components_) {
         c->cancelSequences();
     }

@@ -144,6 +144,12 @@ struct FieldCodec<Ref<T>> {
         T* target = ref.get();
         c.writeObject(target ? &target->object() : nullptr, j);
     }
+    // A copy's reference: the same kind of component on what the original's target became.
+    static void relink(const Ref<T>& from, Ref<T>& to, const ObjectLead& lead) {
+        const T* target = from.get();
+        Object* object = target ? lead(&target->object()) : nullptr;
+        to = object ? Ref<T>(object->getComponentShared<T>()) : Ref<T>();
+    }
 };
 
 }  // namespace engine

@@ -64,8 +64,12 @@ class Handover : public SaveContext, public LoadContext {
 Object& ObjectCloner::clone(const Object& original, Object* parent) {
     engine_.beginLoad();
     Object& copy = copyTree(original, parent);
+    const ObjectLead lead = [this](const Object* object) {
+        const auto found = copies_.find(object);
+        return found == copies_.end() ? const_cast<Object*>(object) : found->second;
+    };
     for (const Pair& pair : components_) {
-        copyFields(pair);
+        copyFields(pair, lead);
     }
     engine_.endLoad();
     return copy;
@@ -98,16 +102,21 @@ Object& ObjectCloner::copyTree(const Object& original, Object* parent) {
     return copy;
 }
 
-void ObjectCloner::copyFields(const Pair& pair) {
+void ObjectCloner::copyFields(const Pair& pair, const ObjectLead& lead) {
     // Both are made from the same kind, so they share one table.
     const FieldTable& table = pair.copy->fieldTable();
     for (const FieldTable::Field& field : table.fields()) {
         if (!field.settable()) {
             continue;
         }
-        // A list of a thousand copies makes ten thousand fields: plain values skip the JSON.
+        // A list of ten thousand copies makes a hundred thousand fields: plain values, assets and
+        // references skip the JSON.
         if (field.copy) {
             field.copy(*pair.original, *pair.copy);
+            continue;
+        }
+        if (field.relink) {
+            field.relink(*pair.original, *pair.copy, lead);
             continue;
         }
         Handover handover(engine_, copies_);

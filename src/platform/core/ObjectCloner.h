@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/FieldTable.h"
+
 namespace engine {
 
 class Component;
@@ -28,7 +30,7 @@ class ObjectCloner {
     };
 
     Object& copyTree(const Object& original, Object* parent);
-    void copyFields(const Pair& pair);
+    void copyFields(const Pair& pair, const ObjectLead& lead);
 
     Engine& engine_;
     std::map<const Object*, Object*> copies_;

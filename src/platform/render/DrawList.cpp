@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine {
 
@@ -18,7 +19,9 @@ struct Candidate {
 };
 
 void gather(const Object& object, const Camera& camera, std::vector<Candidate>& out) {
-    if (!object.activeSelf() || object.destroyed()) {
+    // A canvas holds the interface, which is drawn over the scene by itself: its lists may hold
+    // thousands of objects and no renderer.
+    if (!object.activeSelf() || object.destroyed() || object.getComponent<Canvas>()) {
         return;
     }
     for (const auto& component : object.components()) {

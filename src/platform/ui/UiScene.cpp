@@ -94,18 +94,39 @@ class Walker {
                                            toScreen(clip, pixelsPerUnit_), alpha,
                                            pixelsPerUnit_ * frame.scale});
         const Rect childClip = object.getComponent<ScrollView>() ? clip.intersection(rect) : clip;
-        // A list's entries are stacked in one pass here: asking the list for each entry's offset would
-        // sum its predecessors again for every entry, which a long toy list feels every frame.
         const VerticalLayout* list = listOf(object);
-        float listOffset = list ? list->padding : 0.0f;
+        if (list) {
+            enterList(object, *list, frame, childClip, alpha, group);
+            return;
+        }
+        for (const auto& child : object.children()) {
+            if (child->activeSelf() && !child->destroyed()) {
+                enter(*child, place(object, frame, *child, 0.0f), childClip, alpha, group);
+            }
+        }
+    }
+
+    // A list's entries are stacked in one pass: asking the list for each entry's offset would sum its
+    // predecessors again for every entry. An entry wholly outside the part of the screen the list may
+    // show in is neither laid out nor drawn, nor is anything on it (an entry keeps what it shows
+    // within its own rect), so a list of ten thousand toys costs what the few in view cost. Below the
+    // window's bottom edge the rest of the list is too.
+    void enterList(Object& object, const VerticalLayout& list, const UiFrame& frame, const Rect& clip,
+                   float alpha, std::size_t group) {
+        float listOffset = list.padding;
         for (const auto& child : object.children()) {
             if (!child->activeSelf() || child->destroyed()) {
                 continue;
             }
-            enter(*child, place(object, frame, *child, listOffset), childClip, alpha, group);
-            if (list) {
-                listOffset += VerticalLayout::heightOf(*child) + list->spacing;
+            const UiFrame placed = place(object, frame, *child, listOffset);
+            const Rect rect = placed.rect();
+            if (rect.max().y < clip.min.y && list.spacing >= 0.0f) {
+                return;
             }
+            if (rect.min.y <= clip.max().y) {
+                enter(*child, placed, clip, alpha, group);
+            }
+            listOffset += VerticalLayout::heightOf(*child) + list.spacing;
         }
     }
 

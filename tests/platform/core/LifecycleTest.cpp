@@ -74,6 +74,33 @@ TEST_F(LifecycleTest, ObjectCreatedDuringAFrameStartsOnTheNext) {
               (std::vector<std::string>{"child:start", "child:update", "child:animate", "child:late"}));
 }
 
+// The engine calls a kind only for the steps it has, wherever in its family of classes they are
+// written: a step written in a base class counts for the kind, and the steps run in creation order
+// across kinds that have them and kinds that do not.
+class LateInBase : public engine::Component {
+  public:
+    void lateUpdate() override { Recorder::journal().push_back(object().name() + ":late"); }
+};
+class UpdateOnTop : public LateInBase {
+    ENGINE_COMPONENT(UpdateOnTop)
+  public:
+    void fixedUpdate() override { Recorder::journal().push_back(object().name() + ":fixed"); }
+};
+class NoSteps : public engine::Component {
+    ENGINE_COMPONENT(NoSteps)
+};
+
+TEST_F(LifecycleTest, EachKindRunsTheStepsItHasWhereverTheyAreWritten) {
+    engine_->createObject("quiet").addComponent<NoSteps>();
+    engine_->createObject("mixed").addComponent<UpdateOnTop>();
+    recorder("a");
+    take();
+    engine_.step(1, 0.02f);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "mixed:fixed", "a:fixed", "a:update", "a:animate",
+                                                "mixed:late", "a:late"}));
+    EXPECT_EQ(engine::Component::stepsOf<NoSteps>(), 0u);
+}
+
 TEST_F(LifecycleTest, InactiveObjectsRunNoStepsUntilSwitchedOn) {
     Recorder& r = recorder("a");
     r.object().setActive(false);

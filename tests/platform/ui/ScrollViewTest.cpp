@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "UiFixture.h"
 #include "platform/ui/ScrollView.h"
@@ -152,6 +153,47 @@ TEST_F(ScrollViewTest, AScrollViewThatDoesNotDragLeavesTheFingerToTheButton) {
         EXPECT_FLOAT_EQ(scroll_->verticalNormalizedPosition(), 1.0f);
         EXPECT_EQ(clicks, (std::vector<std::string>{"t0"}));
     }
+}
+
+// A long list costs what its window shows: while it scrolls from the top to the bottom, the rows laid
+// out (and so drawn and tapped) are exactly those that meet the window, never more than five of its
+// 310-unit rows, and nothing on a row out of view is laid out either. Every row is still a button.
+TEST_F(ScrollViewTest, OnlyTheRowsInTheWindowAreLaidOutWhileTheListScrolls) {
+    constexpr int kRows = 100;
+    for (int i = 0; i < kRows; ++i) {
+        engine::Object& row = button(*list_, "t" + std::to_string(i), {0.5f, 0}, {500, 300});
+        image(row, "Picture", {0.5f, 0.5f}, {100, 100});
+    }
+    const engine::Rect window = *engine::UiScene::screenRect(scroll_->object());
+    for (int step = 0; step <= 40; ++step) {
+        scroll_->setVerticalNormalizedPosition(1.0f - static_cast<float>(step) / 40.0f);
+        std::set<std::string> laidOut;
+        int pictures = 0;
+        for (const engine::UiElement& e : engine::UiScene::elements(*engine_)) {
+            if (e.object->parent() == list_) {
+                laidOut.insert(e.object->name());
+            } else if (e.object->name() == "Picture") {
+                EXPECT_TRUE(laidOut.count(e.object->parent()->name())) << e.object->path();
+                ++pictures;
+            }
+        }
+        std::set<std::string> inWindow;
+        for (const auto& row : list_->children()) {
+            const engine::Rect r = *engine::UiScene::screenRect(*row);
+            if (r.max().y >= window.min.y && r.min.y <= window.max().y) {
+                inWindow.insert(row->name());
+            }
+        }
+        SCOPED_TRACE(step);
+        EXPECT_EQ(laidOut, inWindow);
+        EXPECT_GE(laidOut.size(), 3u);
+        EXPECT_LE(laidOut.size(), 5u);
+        EXPECT_EQ(pictures, static_cast<int>(laidOut.size()));
+    }
+    EXPECT_TRUE(engine::UiScene::elements(*engine_).size() < 20u);
+    EXPECT_EQ(buttonAt({1366, 694}), "t" + std::to_string(kRows - 1));
+    EXPECT_EQ(engine::UiPointer::press(*list_->findChild("t0")), "");
+    EXPECT_EQ(clicks.back(), "t0");
 }
 
 TEST_F(ScrollViewTest, TheContentMustBeAChildOfTheScrollView) {
