@@ -1,6 +1,7 @@
 # The page: toyring.js, toyring.wasm and toyring.data (the assets, packed once) beside index.html, the
 # page's script, the web app manifest with its icons and the service worker that keeps it all offline.
 set(TOYRING_PAGE_DIR ${CMAKE_BINARY_DIR})
+set(TOYRING_PAGE_ASSETS_DIR ${CMAKE_BINARY_DIR}/page-assets)  # what the page packs (below)
 set_target_properties(toyring PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOYRING_PAGE_DIR})
 target_link_options(toyring PRIVATE
   -Oz  # the smallest download: a phone fetches it before the first frame
@@ -15,13 +16,29 @@ target_link_options(toyring PRIVATE
   @${CMAKE_SOURCE_DIR}/web/link-settings.rsp
   -lidbfs.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
-  --preload-file ${TOYRING_ASSETS_DIR}@/assets)
+  --preload-file ${TOYRING_PAGE_ASSETS_DIR}@/assets)
 # The assets are packed as the game links, so a changed asset links it again.
 file(GLOB_RECURSE TOYRING_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET toyring APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page.js
   ${CMAKE_SOURCE_DIR}/web/link-settings.rsp ${TOYRING_ASSET_FILES})
+# The page packs a copy of the build's assets in which the sounds and the toy pictures are stored
+# lighter (web/pack_assets.py), with the same paths and formats. The pictures are cut to the size the
+# toy list draws them at (its template's picture, 180 reference units a side), which a phone's screen
+# does not exceed. Debian's Python runs it, for its Pillow.
+find_program(TOYRING_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+execute_process(COMMAND ${TOYRING_WEB_PYTHON} -c "import PIL" RESULT_VARIABLE TOYRING_NO_PIL OUTPUT_QUIET ERROR_QUIET)
+if(NOT TOYRING_WEB_PYTHON OR TOYRING_NO_PIL)
+  message(FATAL_ERROR "the web build packs its pictures with Pillow: install python3-pil (scripts/setup --web does)")
+endif()
+add_custom_target(toyring_page_assets
+  COMMAND ${TOYRING_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/web/pack_assets.py ${TOYRING_ASSETS_DIR} ${TOYRING_PAGE_ASSETS_DIR}
+    --picture-size 180
+  COMMENT "Packing the assets for the page"
+  VERBATIM)
+add_dependencies(toyring_page_assets toyring_assets toyring_font)
+set_property(TARGET toyring APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/pack_assets.py)
 # The assets are packed when the game links: the copy must be complete by then.
-add_dependencies(toyring toyring_assets toyring_font)
+add_dependencies(toyring toyring_page_assets)
 
 set(TOYRING_PAGE_FILES index.html manifest.webmanifest icon-192.png icon-512.png icon-maskable-512.png
   apple-touch-icon.png)

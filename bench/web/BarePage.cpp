@@ -1,16 +1,37 @@
-// The least a WebGL 2 page made with SDL can be: a window on the canvas, one clear colour a frame. The
-// start benchmark loads it beside the game's page, so that the game's start is read against what SDL
-// and the browser cost alone on the same machine in the same run.
+// The least a WebGL 2 page made with SDL can be: a window on the canvas, kept at the page's size in
+// device pixels as the game's is, and one clear colour a frame. The start and frame benchmarks load it
+// beside the game's page, so that the game is read against what SDL and the browser cost alone on the
+// same machine in the same run.
 #include <SDL.h>
 #include <SDL_opengles2.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace {
 
 SDL_Window* window = nullptr;
 bool shown = false;
 
+void followPage() {
+    double width = 0.0;
+    double height = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    int shownWidth = 0;
+    int shownHeight = 0;
+    SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+    if (static_cast<int>(width) != shownWidth || static_cast<int>(height) != shownHeight) {
+        SDL_SetWindowSize(window, static_cast<int>(width), static_cast<int>(height));
+    }
+}
+
 void frame() {
+    followPage();
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    SDL_GL_GetDrawableSize(window, &pixelsWide, &pixelsHigh);
+    glViewport(0, 0, pixelsWide, pixelsHigh);
     glClearColor(0.79f, 0.81f, 0.84f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);

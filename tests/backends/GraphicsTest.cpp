@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "WindowFixture.h"
+#include "platform/backends/SceneResolution.h"
 #include "platform/core/Object.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/Light.h"
@@ -12,7 +14,11 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiScene.h"
 #include "scene/AlmenuControl.h"
 
 namespace {
@@ -131,6 +137,65 @@ TEST_F(GraphicsTest, SmoothedSilhouettesComeCloseToASixteenTimesSupersampledFram
     ASSERT_GT(edges, 300);
     EXPECT_LT(smoothedError / edges, 0.6 * plainError / edges)
         << "smoothed " << smoothedError / edges << ", plain " << plainError / edges << " off on average";
+}
+
+// A window whose frames run long draws its scene in fewer pixels: the scene still fills the window,
+// its edges where they were, while the interface over it is drawn pixel for pixel as before.
+TEST_F(GraphicsTest, AScaledDownSceneFillsTheWindowUnderAnInterfaceOfFullResolution) {
+    Object& square =
+        shape("Square", engine::Mesh::box({8.0f, 8.0f, 0.01f}), {0.0f, 0.0f, 10.0f}, {1, 1, 1, 1});
+    square.transform().setEulerAngles({0.0f, 0.0f, 4.0f});
+    Object& canvas = game().createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    Object& caption = game().createObject("Caption", &canvas);
+    auto& place = caption.addComponent<engine::UiRect>();
+    place.anchorMin = place.anchorMax = place.pivot = {0.0f, 1.0f};
+    place.size = {500, 250};
+    auto& label = caption.addComponent<engine::Label>();
+    label.fontSize = 160;
+    label.color = {1, 1, 1, 1};
+    label.setText("00");
+    const glm::vec2 centre = glm::vec2(kSize) * 0.5f;
+    // Where the row through the middle of the square turns white, from the left.
+    const auto leftEdge = [&](const engine::Picture& p) {
+        int x = 0;
+        while (x < kSize.x && pixel(p, {static_cast<float>(x), centre.y}).x < 128) {
+            ++x;
+        }
+        return x;
+    };
+    std::map<bool, engine::Picture> full;
+    for (bool detailed : {true, false}) {
+        setDetailed(detailed);
+        frames(1);
+        full[detailed] = capture();
+    }
+    window->adaptSceneResolution();
+    for (int i = 0; i < engine::SceneResolution::kWindow; ++i) {
+        window->frameTook(0.05);
+    }
+    ASSERT_EQ(window->sceneSize(),
+              glm::ivec2(glm::round(glm::vec2(kSize) * engine::SceneResolution::kSteps[1])));
+    const engine::Rect text = *engine::UiScene::screenRect(caption);
+    ASSERT_LT(text.max().x, static_cast<float>(leftEdge(full[true])));
+    for (bool detailed : {true, false}) {
+        SCOPED_TRACE(detailed ? "detailed" : "simple");
+        setDetailed(detailed);
+        frames(1);
+        const engine::Picture scaled = capture();
+        EXPECT_EQ(pixel(scaled, centre), glm::ivec3(255, 255, 255));
+        EXPECT_EQ(pixel(scaled, {10.0f, 10.0f}), glm::ivec3(0, 0, 0));
+        EXPECT_NEAR(leftEdge(scaled), leftEdge(full[detailed]), 1);
+        EXPECT_NE(scaled.rgba, full[detailed].rgba) << "the scene was drawn at the window's size";
+        int ink = 0;
+        for (float y = text.min.y; y < text.max().y; y += 1.0f) {
+            for (float x = text.min.x; x < text.max().x; x += 1.0f) {
+                ASSERT_EQ(pixel(scaled, {x, y}), pixel(full[detailed], {x, y})) << "at " << x << ", " << y;
+                ink += pixel(scaled, {x, y}).x > 200;
+            }
+        }
+        EXPECT_GT(ink, 200);
+    }
 }
 
 // A white floor seen from above and in front, a red block held over it and a sun straight overhead:

@@ -403,6 +403,11 @@ test('the page installs with its own id and icons, and starts from its cached co
     // Once the service worker holds the page, a network that takes requests and never answers them
     // still lets the page start, from the cached copy, within seconds.
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // Its copy came from what the page had loaded, confirmed by the server as unchanged: a first visit
+    // downloads the game once.
+    for (const file of ['/toyring.js', '/toyring.wasm', '/toyring.data']) {
+      assert.equal(server.sentTimes(file), 1, `${file} was downloaded ${server.sentTimes(file)} times`);
+    }
     const port = Number(new URL(server.url).port);
     await server.stop();
     staller = await stallOn(port);

@@ -11,7 +11,8 @@ export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const pageFolder = join(root, 'build', 'web');
 
 // Serves `folder` on a free port of 127.0.0.1; resolves once the server answers. `sent()` is how many
-// bytes of files it has sent so far (as compressed, headers left out), to whoever asked.
+// bytes of files it has sent so far (as compressed, headers left out), to whoever asked; `sentTimes(path)`
+// how often it has sent the file at `path` ("/toyring.wasm") whole, answers that it was unchanged left out.
 export function startServer(folder = pageFolder) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', [join(root, 'scripts', 'web-serve'), folder, '0'], {
@@ -19,6 +20,7 @@ export function startServer(folder = pageFolder) {
       stdio: ['ignore', 'pipe', 'inherit'],
     });
     let sent = 0;
+    const times = new Map();
     let pending = '';
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
@@ -27,8 +29,11 @@ export function startServer(folder = pageFolder) {
       const lines = pending.split('\n');
       pending = lines.pop();
       for (const line of lines) {
-        const counted = /^sent (\d+) /.exec(line);
-        if (counted) sent += Number(counted[1]);
+        const counted = /^sent (\d+) (\S+)/.exec(line);
+        if (counted) {
+          sent += Number(counted[1]);
+          times.set(counted[2], (times.get(counted[2]) || 0) + 1);
+        }
         const found = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
         if (found) {
           server.removeAllListeners('exit');
@@ -36,6 +41,7 @@ export function startServer(folder = pageFolder) {
           resolve({
             url: found[0],
             sent: () => sent,
+            sentTimes: (path) => times.get(path) || 0,
             stop: () => {
               server.kill();
               return stopped;

@@ -1,5 +1,7 @@
 #include "platform/backends/FrameRenderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/backends/EdgeSmoothing.h"
 #include "platform/backends/FontAtlas.h"
 #include "platform/backends/GlApi.h"
@@ -62,6 +64,7 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string
         return nullptr;
     }
     renderer->target_ = std::make_unique<SceneTarget>();
+    renderer->smoothed_ = std::make_unique<SceneTarget>();
     GLint samples = 0;
     gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl().GetIntegerv(GL_SAMPLES, &samples);
@@ -74,15 +77,15 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string
     return renderer;
 }
 
-void FrameRenderer::draw(glm::ivec2 size) {
-    if (size.x <= 0 || size.y <= 0) {
+void FrameRenderer::draw(glm::ivec2 size, glm::ivec2 sceneSize) {
+    if (size.x <= 0 || size.y <= 0 || sceneSize.x <= 0 || sceneSize.y <= 0) {
         return;
     }
     const Camera* camera = engine_.find<Camera>();
     const bool showsScene = camera && camera->enabled();
     const bool detailed = engine_.service<GraphicsSettings>().detailed();
     if (showsScene) {
-        drawScene(*camera, size, detailed);
+        drawScene(*camera, size, sceneSize, detailed);
     } else {
         gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl().Viewport(0, 0, size.x, size.y);
@@ -108,19 +111,48 @@ void FrameRenderer::clear(const Color& background) const {
 }
 
 // Ends with the window's framebuffer bound and its whole viewport set, which the UI and a capture use.
-void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, bool detailed) {
-    const bool smoothed = detailed && !multisampled_ && target_->bind(size);
-    if (!smoothed) {
+void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed) {
+    const bool reduced = sceneSize != size;
+    const bool ownPicture = (reduced || (detailed && !multisampled_)) && target_->bind(sceneSize);
+    if (!ownPicture) {
+        sceneSize = size;
         gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl().Viewport(0, 0, size.x, size.y);
     }
     clear(camera.backgroundColor);
-    scene_->draw(engine_, camera, size, detailed, *gpu_, *quads_, font_);
-    if (smoothed) {
-        gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl().Viewport(0, 0, size.x, size.y);
-        smoothing_->draw(target_->colorTexture(), target_->size());
+    scene_->draw(engine_, camera, sceneSize, detailed, *gpu_, *quads_, font_);
+    if (!ownPicture) {
+        return;
     }
+    // A smaller picture is smoothed at its own size, where its stairs are, and enlarged after; the
+    // window's multisampling would not reach it.
+    unsigned shown = target_->colorTexture();
+    if (detailed && reduced && smoothed_->bind(sceneSize)) {
+        smoothing_->draw(shown, sceneSize);
+        shown = smoothed_->colorTexture();
+    }
+    gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl().Viewport(0, 0, size.x, size.y);
+    if (detailed && !reduced) {
+        smoothing_->draw(shown, sceneSize);
+    } else {
+        show(shown, size);
+    }
+}
+
+void FrameRenderer::show(unsigned texture, glm::ivec2 size) {
+    const glm::vec2 s(size);
+    const Color white(1.0f);
+    gl().Disable(GL_BLEND);
+    gl().Disable(GL_DEPTH_TEST);
+    gl().Disable(GL_CULL_FACE);
+    // No sampler: the picture's own filtering, linear, as it has no smaller copies to choose from.
+    quads_->add(texture, 0,
+                {QuadBatch::Vertex{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, white},
+                 QuadBatch::Vertex{{s.x, 0.0f, 0.0f}, {1.0f, 0.0f}, white},
+                 QuadBatch::Vertex{{s.x, s.y, 0.0f}, {1.0f, 1.0f}, white},
+                 QuadBatch::Vertex{{0.0f, s.y, 0.0f}, {0.0f, 1.0f}, white}});
+    quads_->flush(glm::ortho(0.0f, s.x, 0.0f, s.y, -1.0f, 1.0f));
 }
 
 void FrameRenderer::waitForLastFrame() {

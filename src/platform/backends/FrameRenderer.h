@@ -21,8 +21,10 @@ class SceneTarget;
 // Draws one whole frame of the engine's scene into the current GL framebuffer: the camera's
 // background, the 3D scene and the UI over it. Needs the window's GL context to be current. With
 // detailed graphics (GraphicsSettings, asked each frame) on a window without multisampling, the scene
-// is drawn into a picture of its own first and its edges are smoothed on the way to the window; the
-// UI is drawn after, at the window's own pixels.
+// is drawn into a picture of its own first and its edges are smoothed on the way to the window. A
+// scene drawn in fewer pixels than the window's (SceneResolution) goes through that picture too, its
+// edges smoothed at its own size with detailed graphics, and is enlarged onto the window. The UI is
+// drawn after, at the window's own pixels.
 class FrameRenderer {
   public:
     static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
@@ -32,7 +34,8 @@ class FrameRenderer {
     static std::unique_ptr<FrameRenderer> create(Engine& engine, std::string& error);
     ~FrameRenderer();
 
-    void draw(glm::ivec2 size);
+    // `sceneSize` is the scene's, `size` the window's, both in pixels.
+    void draw(glm::ivec2 size, glm::ivec2 sceneSize);
 
   private:
     explicit FrameRenderer(Engine& engine);
@@ -41,13 +44,16 @@ class FrameRenderer {
     // queue without bound, each holding its commands and buffers.
     void waitForLastFrame();
     void clear(const Color& background) const;
-    void drawScene(const Camera& camera, glm::ivec2 size, bool detailed);
+    void drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed);
+    // Draws the scene's picture over the whole window, enlarged.
+    void show(unsigned texture, glm::ivec2 size);
 
     Engine& engine_;
     std::unique_ptr<GpuResources> gpu_;
     std::unique_ptr<QuadBatch> quads_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<SceneTarget> target_;
+    std::unique_ptr<SceneTarget> smoothed_;  // a smaller scene's picture, smoothed, before it is enlarged
     std::unique_ptr<EdgeSmoothing> smoothing_;
     bool multisampled_ = false;  // the window smooths its edges itself
     std::shared_ptr<const FontAtlas> font_;

@@ -65,8 +65,16 @@ std::unique_ptr<UrlOpener> GameWindow::linkOpener() {
 
 void GameWindow::resized() {
     size_ = window_->drawableSize();
+    points_ = window_->pointSize();
     engine_->input().setScreenSize(glm::vec2(size_));
-    input_->setViewSize(window_->pointSize(), size_);
+    input_->setViewSize(points_, size_);
+}
+
+void GameWindow::frameTook(double seconds) {
+    const int rate = engine_->time().targetFrameRate;
+    if (rate > 0) {
+        resolution_.frameTook(seconds, 1.0 / rate);
+    }
 }
 
 void GameWindow::setPointSize(glm::ivec2 points) {
@@ -107,7 +115,7 @@ void GameWindow::frame(float deltaTime) {
     pollInput(true);
     input_->beginFrame(deltaTime);
     engine_->frame(deltaTime, [this] {
-        renderer_->draw(size_);
+        renderer_->draw(size_, sceneSize());
         drawn_ = true;
     });
     drawn_ = false;
@@ -115,7 +123,7 @@ void GameWindow::frame(float deltaTime) {
 }
 
 void GameWindow::present() {
-    renderer_->draw(size_);
+    renderer_->draw(size_, sceneSize());
     window_->present();
 }
 
@@ -156,7 +164,7 @@ void GameWindow::run(std::optional<int> frames) {
 
 std::optional<Picture> GameWindow::capture() {
     if (!drawn_) {
-        renderer_->draw(size_);
+        renderer_->draw(size_, sceneSize());
     }
     return readRenderTarget();
 }

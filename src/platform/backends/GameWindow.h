@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/backends/KeyBindings.h"
+#include "platform/backends/SceneResolution.h"
 #include "platform/backends/SdlWindow.h"
 #include "platform/system/Backend.h"
 #include "platform/system/PlayerFiles.h"
@@ -59,6 +60,12 @@ class GameWindow : public Backend {
     void frame(float deltaTime);
 
     glm::ivec2 size() const { return size_; }
+    // What the 3D scene is drawn in, in pixels (see SceneResolution); the UI has the window's size.
+    glm::ivec2 sceneSize() const { return resolution_.sceneSize(size_, points_); }
+    // From now on the scene's resolution follows how long the frames take, as frameTook reports them.
+    void adaptSceneResolution() { resolution_ = SceneResolution(true); }
+    // The frame before this one took `seconds`, as the display showed it.
+    void frameTook(double seconds);
     // Resizes the window to `points` of the desktop (a browser page's CSS pixels), as a player's
     // dragging would.
     void setPointSize(glm::ivec2 points);
@@ -72,6 +79,8 @@ class GameWindow : public Backend {
     std::unique_ptr<FrameRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     glm::ivec2 size_{0};
+    glm::ivec2 points_{0};
+    SceneResolution resolution_;
     bool minimised_ = false;
     bool drawn_ = false;  // this frame is drawn and not yet shown
 };

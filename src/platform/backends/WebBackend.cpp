@@ -25,6 +25,7 @@ EM_JS(int, toyring_offer_download, (const char* path, const char* name),
 // Browsers without the vibration API (desktop Safari, iOS) have no navigator.vibrate at all.
 EM_JS(int, toyring_can_vibrate, (), { return typeof navigator.vibrate == "function" ? 1 : 0; });
 EM_JS(void, toyring_vibrate, (int milliseconds), { navigator.vibrate(milliseconds); });
+EM_JS(void, toyring_tell_scene_size, (int width, int height), { Module.sceneSize = [ width, height ]; });
 EM_JS(void, toyring_choose_file, (const char* keptAt, int largest),
       { Module.chooseFile(UTF8ToString(keptAt), largest); });
 
@@ -102,7 +103,9 @@ namespace engine {
 std::unique_ptr<WebBackend> WebBackend::open(Log& log) {
     WindowOptions options;
     options.title = "toyring";
-    options.multisamples = 4;
+    // The scene smooths its own edges at its own resolution (FrameRenderer), which is less than the
+    // canvas's on a phone: samples of the canvas would be paid for the interface alone.
+    options.multisamples = 0;
     options.vsync = true;  // frames on the browser's animation frame, which follows the display
     std::unique_ptr<GameWindow> window = GameWindow::open(options, log);
     if (!window) {
@@ -116,6 +119,7 @@ bool WebBackend::attach(Engine& engine) {
     if (!window_->attach(engine)) {
         return false;
     }
+    window_->adaptSceneResolution();
     followPage();
     return true;
 }
@@ -154,6 +158,10 @@ void WebBackend::step() {
     const double now = emscripten_get_now();
     const double measured = first_ ? 1.0 / 60.0 : (now - lastFrameAt_) / 1000.0;
     lastFrameAt_ = now;
+    if (!first_) {
+        window_->frameTook(measured);
+    }
+    tellSceneSize();
     window_->frame(
         static_cast<float>(std::clamp(measured, 0.0, static_cast<double>(GameWindow::kLongestFrame))));
     keepFiles();
@@ -190,6 +198,16 @@ void WebBackend::followPage() {
         pagePoints_ = points;
         window_->setPointSize(points);
     }
+}
+
+// The page's benchmark and tests read what the scene is drawn in.
+void WebBackend::tellSceneSize() {
+    const glm::ivec2 size = window_->sceneSize();
+    if (size == toldSceneSize_) {
+        return;
+    }
+    toldSceneSize_ = size;
+    toyring_tell_scene_size(size.x, size.y);
 }
 
 // The files are replaced whole in the page's memory; the browser's storage gets each change the frame

@@ -12,7 +12,8 @@
 namespace engine {
 
 // The game in a browser page: the SDL window on the page's canvas (WebGL 2), frames on the browser's
-// animation frames, the canvas kept at the page's size in device pixels, links opened in a new tab,
+// animation frames, the canvas kept at the page's size in device pixels (the 3D scene drawn in fewer
+// where the device has many or the frames run long: SceneResolution), links opened in a new tab,
 // the player's files kept in the browser's storage, and files handed to the player as downloads and
 // taken back through the browser's file chooser, and the phone buzzed where the browser lets a page
 // vibrate it. Drawing, touches and sound are the window's.
@@ -42,6 +43,7 @@ class WebBackend : public Backend {
     static void tick(void* self);
     void step();
     void followPage();
+    void tellSceneSize();
     void keepFiles();
     void handOverChosenFile();
 
@@ -51,6 +53,7 @@ class WebBackend : public Backend {
     double lastFrameAt_ = 0.0;
     bool first_ = true;
     glm::ivec2 pagePoints_{0};
+    glm::ivec2 toldSceneSize_{0};
     std::uint64_t keptWrites_ = 0;
 };
 

@@ -30,6 +30,20 @@ class WavBytes {
         const auto align = static_cast<std::uint16_t>(channels * bits / 8);
         return text("fmt ").u32(16).u16(tag).u16(channels).u32(rate).u32(rate * align).u16(align).u16(bits);
     }
+    // IMA ADPCM (tag 17) in blocks of `align` bytes, with the frames a block holds in its extension.
+    WavBytes& adpcmFmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t align) {
+        const auto frames = static_cast<std::uint16_t>((align - 4 * channels) * 2 / channels + 1);
+        return text("fmt ")
+            .u32(20)
+            .u16(17)
+            .u16(channels)
+            .u32(rate)
+            .u32(rate * align / frames)
+            .u16(align)
+            .u16(4)
+            .u16(2)
+            .u16(frames);
+    }
     WavBytes& chunk(const std::string& id, std::vector<std::uint8_t> body) {
         text(id).u32(static_cast<std::uint32_t>(body.size())).raw(body);
         if (body.size() % 2 == 1) {
