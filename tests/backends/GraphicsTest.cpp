@@ -223,13 +223,14 @@ class ShadowTest : public GraphicsTest {
         shape("Block", engine::Mesh::box({2 * kHalf, 1.0f, 2 * kHalf}), {0.0f, 5.0f, 0.0f}, {1, 0, 0, 1});
     }
 
-    // The floor's brightness at points of a grid round the block, each with its distance from the
-    // block's outline (negative inside it), where the screen shows the floor.
-    std::vector<std::pair<float, int>> floorSamples(const engine::Picture& p) {
+    // The floor's brightness at points of a grid round the block (standing over `block` on the floor),
+    // each with its distance from the block's outline (negative inside it), where the screen shows the
+    // floor.
+    std::vector<std::pair<float, int>> floorSamples(const engine::Picture& p, glm::vec2 block = {0, 0}) {
         std::vector<std::pair<float, int>> samples;
         for (float x = -4.0f; x <= 4.0f; x += 0.25f) {
             for (float z = -4.0f; z <= 4.0f; z += 0.25f) {
-                const glm::vec2 at = project({x, 0.0f, z});
+                const glm::vec2 at = project({block.x + x, 0.0f, block.y + z});
                 // The block, or its smoothed edge, stands in front of the floor near here.
                 bool hidden = false;
                 for (glm::vec2 by : {glm::vec2(0, 0), glm::vec2(-3, -3), glm::vec2(3, -3), glm::vec2(-3, 3),
@@ -272,12 +273,38 @@ TEST_F(ShadowTest, TheSunsShadowDarkensTheFloorBehindTheBlockAndNothingElse) {
     }
 }
 
+// The map the shadows are read from is kept while nothing that casts one moves: a block that moves
+// takes its shadow along, and leaves none behind.
+TEST_F(ShadowTest, TheShadowFollowsTheBlockWhenItMoves) {
+    frames(2);
+    const int open = pixel(capture(), project({6.0f, 0.0f, -6.0f})).y;
+    const glm::vec2 moved{2.5f, 1.0f};
+    game().findByPath("Block")->transform().setPosition({moved.x, 5.0f, moved.y});
+    frames(1);
+    int shadowed = 0;
+    int left = 0;
+    for (const auto& [outside, brightness] : floorSamples(capture(), moved)) {
+        SCOPED_TRACE(testing::Message() << outside << " from the outline");
+        if (outside < -0.4f) {
+            EXPECT_LT(brightness, open - 40);
+            ++shadowed;
+        } else if (outside > 0.4f) {
+            EXPECT_NEAR(brightness, open, 2);  // where the block stood before among them
+            ++left;
+        }
+    }
+    EXPECT_GT(shadowed, 20) << "the test sees too little of the shadow";
+    EXPECT_GT(left, 100) << "the test sees too little of the floor round it";
+}
+
 // The room by day and by night in every background colour: at night the floor away from the toy and
 // what stands behind it (the wall by day, the night sky then) are darker, and the toy's pool of lamp
 // light is brighter than the floor round it.
 class NightTest : public RoomWindowTest {
   protected:
-    glm::ivec2 windowSize() const override { return {640, 480}; }
+    // Large enough for the landscape layout: a window under 600 pixels high gets the phone's larger
+    // interface, which would cover the wall this test looks at.
+    glm::ivec2 windowSize() const override { return {864, 648}; }
 
     double brightness(const engine::Picture& p, glm::vec3 world) {
         const engine::Camera* camera = game().find<engine::Camera>();

@@ -20,15 +20,24 @@ class EdgeSmoothing {
     static std::unique_ptr<EdgeSmoothing> create(std::string& error);
     ~EdgeSmoothing();
 
-    // Draws `texture` (`size` pixels, linearly filtered, clamped at its edges) over the whole viewport.
+    // Draws `texture` (`size` pixels, linearly filtered, clamped at its edges) over the whole viewport of
+    // the framebuffer bound, whose depth buffer it uses and leaves changed.
     void draw(unsigned texture, glm::ivec2 size) const;
 
   private:
     EdgeSmoothing() = default;
 
-    std::unique_ptr<GlProgram> program_;
-    int texel_ = -1;
-    int size_ = -1;
+    struct Pass {
+        bool build(const char* body, std::string& error);
+        void draw(glm::ivec2 pixels, float depth) const;
+
+        std::unique_ptr<GlProgram> program;
+        int texel = -1;
+        int size = -1;
+    };
+
+    Pass flat_;  // copies the pixels off the edges
+    Pass edge_;  // smooths the rest
 };
 
 }  // namespace engine

@@ -299,6 +299,8 @@ constexpr float kBackdropBottom = 0.62f;
 // looked up, both in texels of the map.
 constexpr float kShadowSpread = 1.2f;
 constexpr float kNormalOffset = 1.5f;
+// Beyond the normal offset and the reads' spread, in the map's own terms.
+constexpr float kShadowMargin = 4.0f / static_cast<float>(ShadowMap::kSize);
 constexpr float kOverlayDepth = 0.5f;  // where the overlay's depth range ends and the room's begins
 
 glm::vec3 linear(glm::vec3 c) {
@@ -329,6 +331,20 @@ bool inView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model,
     return std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& plane) {
         return glm::dot(glm::vec3(plane), centre) + plane.w >= -radius * glm::length(glm::vec3(plane));
     });
+}
+
+// Whether anything of the mesh can lie in the shadow map's reach, and so be shadowed. A surface wholly
+// beside it, or beyond its far end, is drawn by the shading without the map: the same colours for less
+// work a pixel.
+bool inShadowMap(const glm::mat4& worldToMap, float radius, const glm::mat4& model,
+                 const GpuResources::MeshBuffers& mesh) {
+    const glm::vec3 at(worldToMap * model * glm::vec4(mesh.centre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    // The map spans the sphere's diameter each way; a surface is looked up a little out along its normal.
+    const float reach = (mesh.radius * scale) / (2.0f * radius) + kShadowMargin;
+    return at.x + reach > 0.0f && at.x - reach < 1.0f && at.y + reach > 0.0f && at.y - reach < 1.0f &&
+           at.z - reach < 1.0f;
 }
 
 // The active objects of the 3D scene. A canvas and what it holds are the interface's, drawn over the
@@ -431,6 +447,12 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
     }
 }
 
+void SceneDrawer::setUp(const Shadings& set, const Frame& frame) const {
+    for (const Shading* shading : {&set.perPixel, &set.perPixelPlain, &set.perCorner, &set.perCornerPlain}) {
+        setUp(*shading, frame);
+    }
+}
+
 // The sun by day; at night the lamp, and the mood of the night's colour.
 void SceneDrawer::light(const Light& light, const Camera& camera, bool detailed, Frame& frame) {
     frame.lit = true;
@@ -500,10 +522,10 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     if (frame.night) {
         drawBackdrop(camera, size, gpu, quads);
     }
-    Shadings& shadings = frame.shadowed ? shadowed_ : unshadowed_;
-    for (const Shading* shading :
-         {&shadings.perPixel, &shadings.perPixelPlain, &shadings.perCorner, &shadings.perCornerPlain}) {
-        setUp(*shading, frame);
+    // Surfaces out of the shadow map's reach are drawn without it even when the light casts shadows.
+    setUp(unshadowed_, frame);
+    if (frame.shadowed) {
+        setUp(shadowed_, frame);
     }
     if (frame.shadowed) {
         gl().ActiveTexture(GL_TEXTURE1);
@@ -533,7 +555,9 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         }
         const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
         if (inView(frame.planes, item.model, mesh)) {
-            drawItem(item, mesh, shadings, gpu, bound);
+            const bool shadowed =
+                frame.shadowed && inShadowMap(frame.shadowMatrix, frame.shadowed->second, item.model, mesh);
+            drawItem(item, mesh, shadowed ? shadowed_ : unshadowed_, gpu, bound);
         }
     }
     gl().BindVertexArray(0);

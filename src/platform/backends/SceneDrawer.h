@@ -68,6 +68,7 @@ class SceneDrawer {
     static void light(const Light& light, const Camera& camera, bool detailed, Frame& frame);
     static void drawBackdrop(const Camera& camera, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads);
     void setUp(const Shading& shading, const Frame& frame) const;
+    void setUp(const Shadings& set, const Frame& frame) const;
     void drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh, const Shadings& shadings,
                   GpuResources& gpu, Bound& bound);
     void drawLabels(Engine& engine, const glm::mat4& viewProjection, GpuResources& gpu, QuadBatch& quads,

@@ -83,8 +83,36 @@ glm::mat4 ShadowMap::worldToMap(glm::vec3 direction, glm::vec3 centre, float rad
     return toTexture * projection * view;
 }
 
+// What reaches into the sphere and casts a shadow: opaque surfaces outside the overlay. The room's
+// shell (the floor, the walls) dwarfs the sphere and never stands between the light and what is in it.
+std::vector<ShadowMap::Caster> ShadowMap::casters(const std::vector<DrawList::Item>& items, glm::vec3 centre,
+                                                  float radius, GpuResources& gpu) {
+    std::vector<Caster> found;
+    for (const DrawList::Item& item : items) {
+        if (item.overlay || item.material->transparent()) {
+            continue;  // the piece to find and see-through surfaces cast no shadow
+        }
+        const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
+        const glm::vec3 at(item.model * glm::vec4(mesh.centre, 1.0f));
+        const float scale =
+            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                      glm::length(glm::vec3(item.model[2]))});
+        const float reach = mesh.radius * scale;
+        if (glm::length(at - centre) > radius + reach || reach > 2.0f * radius) {
+            continue;
+        }
+        found.push_back({mesh.vertexArray, mesh.indexCount, item.model});
+    }
+    return found;
+}
+
 void ShadowMap::render(const std::vector<DrawList::Item>& items, const glm::mat4& worldToMap,
                        glm::vec3 centre, float radius, GpuResources& gpu) {
+    std::vector<Caster> now = casters(items, centre, radius, gpu);
+    // Most frames of the room move nothing that casts a shadow: the map drawn last still holds.
+    if (drawn_ && now == casters_ && worldToMap == worldToMap_) {
+        return;
+    }
     gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl().Viewport(0, 0, kSize, kSize);
     gl().DepthMask(GL_TRUE);
@@ -102,27 +130,16 @@ void ShadowMap::render(const std::vector<DrawList::Item>& items, const glm::mat4
     const glm::mat4 toClip = glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f)) *
                              glm::scale(glm::mat4(1.0f), glm::vec3(2.0f)) * worldToMap;
     gl().UniformMatrix4fv(toMap_, 1, GL_FALSE, glm::value_ptr(toClip));
-    for (const DrawList::Item& item : items) {
-        if (item.overlay || item.material->transparent()) {
-            continue;  // the piece to find and see-through surfaces cast no shadow
-        }
-        const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
-        const glm::vec3 at(item.model * glm::vec4(mesh.centre, 1.0f));
-        const float scale =
-            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                      glm::length(glm::vec3(item.model[2]))});
-        const float reach = mesh.radius * scale;
-        // The room's shell (the floor, the walls) dwarfs the sphere and never stands between the light
-        // and what is in it.
-        if (glm::length(at - centre) > radius + reach || reach > 2.0f * radius) {
-            continue;
-        }
-        gl().UniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(item.model));
-        gl().BindVertexArray(mesh.vertexArray);
-        gl().DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const Caster& caster : now) {
+        gl().UniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(caster.model));
+        gl().BindVertexArray(caster.vertexArray);
+        gl().DrawElements(GL_TRIANGLES, caster.indexCount, GL_UNSIGNED_INT, nullptr);
     }
     gl().BindVertexArray(0);
     gl().Disable(GL_POLYGON_OFFSET_FILL);
+    casters_ = std::move(now);
+    worldToMap_ = worldToMap;
+    drawn_ = true;
 }
 
 }  // namespace engine

@@ -31,21 +31,36 @@ class ShadowMap {
     // From world space to the map: x and y its texture coordinates, z the depth, each 0..1 inside.
     static glm::mat4 worldToMap(glm::vec3 direction, glm::vec3 centre, float radius);
 
-    // Draws the opaque surfaces of `items` that reach into the sphere into the map. Leaves the map's
-    // framebuffer bound; the caller binds its own again.
+    // Draws the opaque surfaces of `items` that reach into the sphere into the map, unless the map
+    // already holds them where they stand now, under the same light. May leave the map's framebuffer
+    // bound; the caller binds its own again.
     void render(const std::vector<DrawList::Item>& items, const glm::mat4& worldToMap, glm::vec3 centre,
                 float radius, GpuResources& gpu);
 
     unsigned texture() const { return depth_; }
 
   private:
+    // A surface drawn into the map, as it was drawn.
+    struct Caster {
+        unsigned vertexArray;
+        int indexCount;
+        glm::mat4 model;
+        bool operator==(const Caster&) const = default;
+    };
+
     ShadowMap() = default;
+    static std::vector<Caster> casters(const std::vector<DrawList::Item>& items, glm::vec3 centre,
+                                       float radius, GpuResources& gpu);
 
     std::unique_ptr<GlProgram> program_;
     int model_ = -1;
     int toMap_ = -1;
     unsigned framebuffer_ = 0;
     unsigned depth_ = 0;
+    // What the map holds now.
+    bool drawn_ = false;
+    std::vector<Caster> casters_;
+    glm::mat4 worldToMap_{1.0f};
 };
 
 }  // namespace engine
