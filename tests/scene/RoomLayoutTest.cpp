@@ -334,6 +334,39 @@ TEST_P(RoomLayout, ButtonsOfOneColumnShareTheirLabelsFontSize) {
     }
 }
 
+// The picture of the wanted piece stands by the clock, clear of it, of the fault count and of every
+// button, on every screen.
+class RoomHud : public RoomLayout {};
+
+TEST_P(RoomHud, TheNextPieceStandsClearOfTheClockTheCountAndEveryButton) {
+    const engine::Object* picture = engine_->findByPath("Canvas/NextPiece");
+    ASSERT_TRUE(picture);
+    for (const Window window : everyWindow()) {
+        const ScreenCheck screen(*engine_, window);
+        const engine::UiElement* shown = screen.elementOf(*picture);
+        ASSERT_TRUE(shown) << sizeName(window);
+        EXPECT_TRUE(inside(shown->rect, screen.screen())) << sizeName(window) << " " << show(shown->rect);
+        std::vector<std::pair<std::string, Rect>> others;
+        for (const char* plate : {"Canvas/timePlate", "Canvas/timeText", "Canvas/FaultPlate"}) {
+            others.emplace_back(plate, *engine::UiScene::screenRect(*engine_->findByPath(plate)));
+        }
+        for (const auto& [button, rect] : screen.reachableButtons()) {
+            others.emplace_back(button->object->path(), rect);
+        }
+        for (const auto& [what, rect] : others) {
+            const Rect common = shown->rect.intersection(rect);
+            EXPECT_FALSE(common.size.x > 0.5f && common.size.y > 0.5f)
+                << sizeName(window) << " the next piece " << show(shown->rect) << " overlaps " << what << " "
+                << show(rect);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Play, RoomHud, ::testing::Values(Screen{"play", {}}),
+                         [](const ::testing::TestParamInfo<Screen>& param) {
+                             return std::string(param.param.name);
+                         });
+
 // The menu's lists, which a tablet shows whole: every row from the first to the last ("Rate this game"
 // under the categories) stands inside the list's view, with no scrolling.
 class RoomList : public RoomLayout {};
