@@ -102,9 +102,14 @@ VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioCli
     }
     const std::vector<std::int16_t>& in = clip->samples();
     const int bytes = static_cast<int>(in.size() * sizeof(std::int16_t));
-    std::vector<Uint8> buffer(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(buffer.data(), in.data(), static_cast<std::size_t>(bytes));
-    cvt.buf = buffer.data();
+    // SDL converts in place in a buffer many times the clip's size (the music's is megabytes): left
+    // uninitialised, as SDL writes it before it reads it, since clearing it cost the web page's first
+    // frame a tenth of a second.
+    const std::size_t room =
+        (static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult) + 1) / 2;
+    const std::unique_ptr<std::int16_t[]> buffer(new std::int16_t[room]);
+    std::memcpy(buffer.get(), in.data(), static_cast<std::size_t>(bytes));
+    cvt.buf = reinterpret_cast<Uint8*>(buffer.get());
     cvt.len = bytes;
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         log_.error("sound " + clip->assetPath() +
@@ -113,8 +118,8 @@ VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioCli
     }
     const std::size_t outBytes =
         cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(bytes);
-    auto samples = std::make_shared<std::vector<std::int16_t>>(outBytes / sizeof(std::int16_t));
-    std::memcpy(samples->data(), buffer.data(), samples->size() * sizeof(std::int16_t));
+    auto samples = std::make_shared<const std::vector<std::int16_t>>(
+        buffer.get(), buffer.get() + outBytes / sizeof(std::int16_t));
     cache_[clip.get()] = {clip, samples};
     return samples;
 }
