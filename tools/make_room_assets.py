@@ -138,8 +138,9 @@ def arrow(x, y, size=32):
     return (255, 255, 255, 0)
 
 
-def rounded_rect(x, y, width=128, height=64, radius=28):
-    """A white rounded rectangle: button and panel backgrounds, tinted by their images."""
+def rounded_rect(x, y, width=128, height=64, radius=32):
+    """A white pill, its ends half-circles: button and panel backgrounds, tinted by their images. The
+    interface draws it in nine slices (assets/ui/button.json), each corner a quarter of a circle."""
     px, py = x + 0.5, y + 0.5
     dx = max(radius - px, 0.0, px - (width - radius))
     dy = max(radius - py, 0.0, py - (height - radius))

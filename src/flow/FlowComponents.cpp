@@ -5,6 +5,7 @@
 #include "flow/FitFeedback.h"
 #include "flow/GameController.h"
 #include "flow/LeaveConfirm.h"
+#include "flow/NextPiecePicture.h"
 #include "flow/RecordsPanel.h"
 #include "flow/SwipeSend.h"
 #include "platform/core/ComponentRegistry.h"
@@ -15,6 +16,7 @@ void registerFlowComponents(engine::ComponentRegistry& registry) {
     registry.add<FitFeedback>();
     registry.add<GameController>();
     registry.add<LeaveConfirm>();
+    registry.add<NextPiecePicture>();
     registry.add<RecordsPanel>();
     registry.add<SwipeSend>();
 }

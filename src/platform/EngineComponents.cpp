@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/PortraitRect.h"
+#include "platform/ui/ShortRect.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/VerticalLayout.h"
@@ -38,6 +39,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
     registry.add<Canvas>();
     registry.add<UiRect>();
     registry.add<PortraitRect>();
+    registry.add<ShortRect>();
     registry.add<Label>();
     registry.add<Label3D>();
     registry.add<Image>();

@@ -275,7 +275,9 @@ TEST(FinishLayout, NothingOverlapsOrIsCutAtAnyMomentOnAnyScreen) {
 // Over a minute of play on every screen shape, the drifting clouds, the bird and the windmill stay
 // behind the room's side of the screen: never over the clock, a button or the toy's name.
 TEST(FinishLayout, TheRoomsMoversNeverPassOverTheInterface) {
-    const glm::vec2 screens[] = {{1280, 960}, {1920, 1080}, {1950, 900}, {900, 1950}, {480, 900}};
+    // With the phones of 844 × 390 CSS pixels either way, whose interface is laid out larger.
+    const glm::vec2 screens[] = {{1280, 960}, {1920, 1080}, {1950, 900}, {900, 1950},
+                                 {480, 900},  {844, 390},   {390, 844}};
     for (const glm::vec2 screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.x << " x " << screen.y);
         FinishLayout room(screen, "elephant");

@@ -302,7 +302,9 @@ TEST_F(ShadowTest, TheShadowFollowsTheBlockWhenItMoves) {
 // light is brighter than the floor round it.
 class NightTest : public RoomWindowTest {
   protected:
-    glm::ivec2 windowSize() const override { return {640, 480}; }
+    // Large enough for the landscape layout: a window under 600 pixels high gets the phone's larger
+    // interface, which would cover the wall this test looks at.
+    glm::ivec2 windowSize() const override { return {864, 648}; }
 
     double brightness(const engine::Picture& p, glm::vec3 world) {
         const engine::Camera* camera = game().find<engine::Camera>();

@@ -65,8 +65,8 @@ std::string misfit(const engine::Label& label, const std::string& text, glm::vec
 }
 
 // Every text of the room's labels, and every toy and category name on the list buttons, in every
-// language, fits the box the reference screen gives it with a margin all round, and the boxes a phone
-// and a tablet held upright give it, where many elements take other places and sizes.
+// language, fits the box the reference screen gives it with a margin all round, and the boxes phones
+// held either way and a tablet held upright give it, where many elements take other places and sizes.
 class TextFitOnScreen : public ::testing::TestWithParam<glm::vec2> {};
 
 TEST_P(TextFitOnScreen, EveryTextFitsItsBoxInEveryLanguage) {
@@ -110,7 +110,8 @@ TEST_P(TextFitOnScreen, EveryTextFitsItsBoxInEveryLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(TextFitTest, TextFitOnScreen,
                          ::testing::Values(glm::vec2(2732.0f, 2048.0f), glm::vec2(480.0f, 900.0f),
-                                           glm::vec2(768.0f, 1024.0f)),
+                                           glm::vec2(768.0f, 1024.0f), glm::vec2(844.0f, 390.0f),
+                                           glm::vec2(390.0f, 844.0f)),
                          [](const ::testing::TestParamInfo<glm::vec2>& screen) {
                              return std::to_string(int(screen.param.x)) + "x" +
                                     std::to_string(int(screen.param.y));

@@ -67,6 +67,7 @@ void GameWindow::resized() {
     size_ = window_->drawableSize();
     points_ = window_->pointSize();
     engine_->input().setScreenSize(glm::vec2(size_));
+    engine_->input().setPixelsPerPoint(points_.x > 0 ? float(size_.x) / float(points_.x) : 1.0f);
     input_->setViewSize(points_, size_);
 }
 

@@ -52,8 +52,10 @@ void drawImage(const Image& image, const UiElement& element, Color tint, GpuReso
         quads.addRect(gpu.white(), gpu.plainSampler(), element.rect, Rect{{0, 0}, {1, 1}}, color);
         return;
     }
-    quads.addRect(gpu.texture(image.sprite->texture()), gpu.clampSampler(), element.rect, image.sprite->uv(),
-                  color);
+    const unsigned texture = gpu.texture(image.sprite->texture());
+    for (const Sprite::Slice& slice : image.sprite->slices(element.rect, element.pixelsPerUnit)) {
+        quads.addRect(texture, gpu.clampSampler(), slice.screen, slice.uv, color);
+    }
 }
 
 void drawLabel(const Label& label, const UiElement& element, Color tint, const FontAtlas& font,

@@ -31,12 +31,17 @@ class Input {
     // Screen size in pixels, which the UI scales to and touches are measured in.
     glm::vec2 screenSize() const { return screenSize_; }
     void setScreenSize(glm::vec2 size) { screenSize_ = size; }
+    // Screen pixels per CSS pixel (per point on a desktop): 1 headless, where the size is given in
+    // CSS pixels, 2 or 3 on a phone's sharp screen. It tells the UI how large a finger is in pixels.
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+    void setPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio > 0.0f ? ratio : 1.0f; }
 
   private:
     std::vector<Touch> touches_;
     float wheel_ = 0.0f;
     glm::vec2 secondaryDrag_{0.0f};
     glm::vec2 screenSize_{2732.0f, 2048.0f};
+    float pixelsPerPoint_ = 1.0f;
 };
 
 }  // namespace engine

@@ -18,20 +18,37 @@ namespace engine {
 // narrower than the landscape one is tall, so a phone held upright shows the interface larger than
 // held sideways, where fitting the landscape width would shrink it to a third. Elements that must sit
 // elsewhere on such a screen say so with a PortraitRect.
+//
+// On a phone fitting the reference would leave a finger too little to hit, so there the scale is never
+// below the one that shows the layouts' smallest touch target (kSmallestTarget reference units) at
+// kFingerPoints CSS pixels; a tablet's fit is larger, so it keeps its look. Upright the floor only
+// narrows the canvas a little; held sideways it leaves the canvas lower than the reference, too low
+// for the landscape layout, so such a short screen has a shape of its own, and elements that must sit
+// elsewhere there say so with a ShortRect.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
   public:
     static constexpr glm::vec2 kReferenceSize{2732.0f, 2048.0f};
     static constexpr glm::vec2 kPortraitReferenceSize{1536.0f, 2732.0f};
+    // The shortest side a finger hits without care, in CSS pixels.
+    static constexpr float kFingerPoints = 44.0f;
+    // The shortest side of the smallest touch target of the phone layouts, in reference units.
+    static constexpr float kSmallestTarget = 150.0f;
+
+    // Which layout a screen gets: the landscape reference, the upright one, or the low landscape of a
+    // phone held sideways.
+    enum class Shape { landscape, upright, low };
 
     static const FieldTable& fields();
 
     // Taller than wide: laid out on the upright reference, with the elements' PortraitRects.
     static bool portrait(glm::vec2 screenSize) { return screenSize.y > screenSize.x; }
-    // Screen pixels per reference unit; 0 for a screen without area (a minimised window).
-    static float scaleFactor(glm::vec2 screenSize);
+    static Shape shape(glm::vec2 screenSize, float pixelsPerPoint = 1.0f);
+    // Screen pixels per reference unit on a screen with that many pixels per CSS pixel; 0 for a
+    // screen without area (a minimised window).
+    static float scaleFactor(glm::vec2 screenSize, float pixelsPerPoint = 1.0f);
     // The canvas's size in reference units on that screen.
-    static glm::vec2 size(glm::vec2 screenSize);
+    static glm::vec2 size(glm::vec2 screenSize, float pixelsPerPoint = 1.0f);
 
     int sortOrder = 0;
 };

@@ -6,8 +6,8 @@
 #include "platform/core/Object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
-#include "platform/ui/PortraitRect.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ShapeRect.h"
 #include "platform/ui/VerticalLayout.h"
 
 namespace engine {
@@ -51,8 +51,9 @@ struct Group {
 // Walks the scene once, keeping what each level hands down to the next.
 class Walker {
   public:
-    explicit Walker(glm::vec2 screenSize)
-        : pixelsPerUnit_(Canvas::scaleFactor(screenSize)), canvasSize_(Canvas::size(screenSize)) {}
+    explicit Walker(const Input& input)
+        : pixelsPerUnit_(Canvas::scaleFactor(input.screenSize(), input.pixelsPerPoint())),
+          canvasSize_(Canvas::size(input.screenSize(), input.pixelsPerPoint())) {}
 
     void visit(Object& object) {
         if (!object.activeSelf() || object.destroyed()) {
@@ -137,11 +138,10 @@ class Walker {
 }  // namespace
 
 std::vector<UiElement> UiScene::elements(Engine& engine) {
-    const glm::vec2 screen = engine.input().screenSize();
-    if (Canvas::scaleFactor(screen) <= 0.0f) {
+    if (Canvas::scaleFactor(engine.input().screenSize()) <= 0.0f) {
         return {};
     }
-    Walker walker(screen);
+    Walker walker(engine.input());
     for (const auto& root : engine.roots()) {
         walker.visit(*root);
     }
@@ -149,12 +149,12 @@ std::vector<UiElement> UiScene::elements(Engine& engine) {
 }
 
 std::optional<UiFrame> UiScene::frameOf(const Object& object) {
-    const glm::vec2 screen = object.engine().input().screenSize();
-    if (Canvas::scaleFactor(screen) <= 0.0f) {
+    const Input& input = object.engine().input();
+    if (Canvas::scaleFactor(input.screenSize()) <= 0.0f) {
         return std::nullopt;
     }
     if (object.getComponent<Canvas>() && !hasCanvasAbove(object)) {
-        return UiFrame{{0.0f, 0.0f}, Canvas::size(screen), 1.0f};
+        return UiFrame{{0.0f, 0.0f}, Canvas::size(input.screenSize(), input.pixelsPerPoint()), 1.0f};
     }
     if (!object.parent()) {
         return std::nullopt;
@@ -171,7 +171,8 @@ std::optional<Rect> UiScene::screenRect(const Object& object) {
     if (!frame) {
         return std::nullopt;
     }
-    return toScreen(frame->rect(), Canvas::scaleFactor(object.engine().input().screenSize()));
+    const Input& input = object.engine().input();
+    return toScreen(frame->rect(), Canvas::scaleFactor(input.screenSize(), input.pixelsPerPoint()));
 }
 
 namespace {
@@ -180,9 +181,9 @@ UiFrame place(const Object& parent, const UiFrame& parentFrame, const Object& ch
     const auto* rect = child.getComponent<UiRect>();
     RectLayout layout = rect ? rect->layout() : kStretch;
     glm::vec2 position(child.transform().localPosition());
-    if (const PortraitRect* upright = PortraitRect::active(child)) {
-        layout = upright->layout();
-        position += upright->offset;
+    if (const ShapeRect* shaped = ShapeRect::active(child)) {
+        layout = shaped->layout();
+        position += shaped->offset;
     }
     const float scale = child.transform().localScale();
     if (const VerticalLayout* ownList = listOf(child)) {

@@ -1,7 +1,7 @@
 #include "platform/ui/VerticalLayout.h"
 
 #include "platform/core/Object.h"
-#include "platform/ui/PortraitRect.h"
+#include "platform/ui/ShapeRect.h"
 #include "platform/ui/UiRect.h"
 
 namespace engine {
@@ -51,8 +51,8 @@ float VerticalLayout::ownHeight(const Object& element) {
     if (const auto* list = element.getComponent<VerticalLayout>(); list && list->enabled()) {
         return list->contentHeight();
     }
-    if (const PortraitRect* upright = PortraitRect::active(element)) {
-        return upright->size.y;
+    if (const ShapeRect* shaped = ShapeRect::active(element)) {
+        return shaped->size.y;
     }
     const auto* rect = element.getComponent<UiRect>();
     return rect ? rect->size.y : 0.0f;

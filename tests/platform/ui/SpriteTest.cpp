@@ -80,4 +80,84 @@ TEST_F(UiSpriteTest, ASpriteIsAnAreaInsideItsPicture) {
     }
 }
 
+void expectNear(const Rect& shown, const Rect& expected) {
+    EXPECT_NEAR(shown.min.x, expected.min.x, 1e-3f);
+    EXPECT_NEAR(shown.min.y, expected.min.y, 1e-3f);
+    EXPECT_NEAR(shown.size.x, expected.size.x, 1e-3f);
+    EXPECT_NEAR(shown.size.y, expected.size.y, 1e-3f);
+}
+
+// A sprite file gives a picture a border: drawn in nine slices, its corners keep their size while
+// the rect grows, and shrink alike (half-circle ends for a pill) when the rect is too low for two.
+TEST_F(UiSpriteTest, ABorderedSpriteKeepsItsCornersAtEverySize) {
+    writePicture("textures/pill.png", 128, 64);
+    assets_.write("ui/pill.json", R"({"picture": "textures/pill.png", "border": [32, 32, 32, 32],
+        "pixelsPerUnit": 0.32})");
+    const auto pill = Sprite::load(*engine_, "ui/pill.json");
+    ASSERT_NE(pill, nullptr) << logged(engine::LogLevel::Error);
+    EXPECT_EQ(pill->border(), glm::vec4(32.0f));
+    EXPECT_EQ(pill->assetPath(), "ui/pill.json");
+
+    // 32 picture pixels are 100 units; at 2 screen pixels per unit a corner would be 200 pixels.
+    const struct {
+        Rect screen;
+        float cornerSide;  // every corner slice is this square
+    } cases[] = {
+        {{{0, 0}, {1000, 600}}, 200.0f},  // room for the whole border
+        {{{10, 20}, {600, 100}}, 50.0f},  // too low: half the height, a half-circle at each end
+        {{{0, 0}, {120, 300}}, 60.0f},    // too narrow: half the width
+    };
+    for (const auto& c : cases) {
+        const std::vector<Sprite::Slice> slices = pill->slices(c.screen, 2.0f);
+        // The top row of the picture has no height (32 + 32 of 64), so the middle row falls away
+        // only where the rect is no taller than two corners.
+        ASSERT_GE(slices.size(), 6u);
+        float covered = 0.0f;
+        for (const Sprite::Slice& slice : slices) {
+            covered += slice.screen.size.x * slice.screen.size.y;
+        }
+        EXPECT_NEAR(covered, c.screen.size.x * c.screen.size.y, 1.0f) << "the slices fill the rect";
+        const Sprite::Slice& first = slices.front();  // bottom left corner
+        expectNear(first.screen, {c.screen.min, glm::vec2(c.cornerSide)});
+        EXPECT_EQ(first.uv, (Rect{{0, 0}, {0.25f, 0.5f}}));
+        const Sprite::Slice& last = slices.back();  // top right corner
+        expectNear(last.screen, {c.screen.max() - glm::vec2(c.cornerSide), glm::vec2(c.cornerSide)});
+        EXPECT_EQ(last.uv, (Rect{{0.75f, 0.5f}, {0.25f, 0.5f}}));
+    }
+
+    // A plain picture is drawn whole.
+    writePicture("textures/plain.png", 16, 16);
+    const auto plain = Sprite::load(*engine_, "textures/plain.png");
+    ASSERT_NE(plain, nullptr);
+    const std::vector<Sprite::Slice> whole = plain->slices({{5, 5}, {300, 40}}, 2.0f);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].screen, (Rect{{5, 5}, {300, 40}}));
+    EXPECT_EQ(whole[0].uv, (Rect{{0, 0}, {1, 1}}));
+}
+
+TEST_F(UiSpriteTest, AWrongSpriteFileIsRefusedSayingWhy) {
+    writePicture("textures/pill.png", 128, 64);
+    const struct {
+        const char* file;
+        const char* says;
+    } refused[] = {
+        {R"({"picture": "textures/pill.png"})", "gives its 'border'"},
+        {R"({"border": [1, 1, 1, 1]})", "names its 'picture'"},
+        {R"({"picture": "textures/pill.png", "border": [1, 1, 1]})", "four numbers"},
+        {R"({"picture": "textures/pill.png", "border": [-1, 1, 1, 1]})", "at least 0"},
+        {R"({"picture": "textures/pill.png", "border": [70, 0, 70, 0]})", "leave the picture's middle"},
+        {R"({"picture": "textures/pill.png", "border": [1, 1, 1, 1], "pixelsPerUnit": 0})", "above 0"},
+        {R"({"picture": "textures/pill.png", "border": [1, 1, 1, 1], "scale": 2})", "unknown field 'scale'"},
+        {R"({"picture": "ui/bad.json", "border": [1, 1, 1, 1]})", "not another sprite"},
+        {R"({"picture": "textures/none.png", "border": [1, 1, 1, 1]})", "cannot load its picture"},
+    };
+    for (const auto& r : refused) {
+        assets_.write("ui/bad.json", r.file);
+        engine_->forgetCachedAssets();
+        EXPECT_EQ(Sprite::load(*engine_, "ui/bad.json"), nullptr) << r.file;
+        EXPECT_NE(logged(engine::LogLevel::Error).find(r.says), std::string::npos)
+            << r.file << " logged " << logged(engine::LogLevel::Error);
+    }
+}
+
 }  // namespace

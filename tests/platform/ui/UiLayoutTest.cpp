@@ -5,6 +5,7 @@
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PortraitRect.h"
+#include "platform/ui/ShortRect.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiScene.h"
 #include "platform/ui/VerticalLayout.h"
@@ -57,6 +58,45 @@ TEST(UiCanvasTest, AScreenHeldUprightShowsTheInterfaceAtLeastAsLargeAsHeldSidewa
     }
     // Turning the phone from sideways to upright changes nothing at the square, so no size jumps there.
     EXPECT_NEAR(engine::Canvas::scaleFactor({1000, 1001}), engine::Canvas::scaleFactor({1001, 1000}), 1e-3f);
+}
+
+// On a phone the scale grows until the layouts' smallest touch target is a finger wide in CSS pixels,
+// whatever the screen's pixel density; tablets keep the plain fit. Held sideways that leaves the
+// canvas lower than the reference: the low shape, which the fit alone never gives.
+TEST(UiCanvasTest, OnAPhoneTheSmallestTargetIsAFingerWide) {
+    using Shape = engine::Canvas::Shape;
+    const float finger = engine::Canvas::kFingerPoints / engine::Canvas::kSmallestTarget;
+    const struct {
+        glm::vec2 screen;
+        float pixelsPerPoint;
+        float scale;
+        Shape shape;
+    } cases[] = {
+        {{390, 844}, 1.0f, finger, Shape::upright},           // the fit, 390 / 1536, would be 0.254
+        {{1170, 2532}, 3.0f, 3.0f * finger, Shape::upright},  // the same phone in its device pixels
+        {{360, 640}, 1.0f, finger, Shape::upright},
+        {{768, 1024}, 1.0f, 1024.0f / 2732.0f, Shape::upright},  // a tablet upright
+        {{2048, 2732}, 2.0f, 1.0f, Shape::upright},              // a large tablet upright in device pixels
+        {{844, 390}, 1.0f, finger, Shape::low},                  // the fit would be 390 / 2048
+        {{2532, 1170}, 3.0f, 3.0f * finger, Shape::low},
+        {{1950, 900}, 1.0f, 900.0f / 2048.0f, Shape::landscape},  // as large as a small tablet
+        {{1024, 768}, 1.0f, 1024.0f / 2732.0f, Shape::landscape},
+        {{1280, 960}, 1.0f, 1280.0f / 2732.0f, Shape::landscape},
+        {{2732, 2048}, 2.0f, 1.0f, Shape::landscape},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)) +
+                                  " at " + std::to_string(c.pixelsPerPoint);
+        EXPECT_FLOAT_EQ(engine::Canvas::scaleFactor(c.screen, c.pixelsPerPoint), c.scale) << where;
+        EXPECT_EQ(engine::Canvas::shape(c.screen, c.pixelsPerPoint), c.shape) << where;
+    }
+    // Where the floor bites the canvas is smaller than the reference across and keeps the other side.
+    const glm::vec2 upright = engine::Canvas::size({390, 844});
+    EXPECT_LT(upright.x, engine::Canvas::kPortraitReferenceSize.x);
+    EXPECT_GT(upright.y, engine::Canvas::kPortraitReferenceSize.y);
+    const glm::vec2 sideways = engine::Canvas::size({844, 390});
+    EXPECT_LT(sideways.y, engine::Canvas::kReferenceSize.y);
+    EXPECT_GT(sideways.x, engine::Canvas::kReferenceSize.x);
 }
 
 // A menu panel in the top right corner with a stretched button and a scaled badge, on screens of two
@@ -142,6 +182,37 @@ TEST_F(UiLayoutTest, APortraitRectPlacesAnElementOnUprightScreensOnly) {
     // Switched off, the landscape rect counts on the upright screen as well.
     upright.setEnabled(false);
     EXPECT_EQ(rectOf("Menu/Panel"), (Rect{{318, 1041}, {400, 300}}));
+}
+
+// An element with a rect for each phone shape takes the one of the screen's shape, and only that one.
+TEST_F(UiLayoutTest, AShortRectPlacesAnElementOnLowScreensOnly) {
+    engine::Object& panel = *engine_->findByPath("Menu/Panel");
+    auto& upright = panel.addComponent<engine::PortraitRect>();
+    upright.size = {1000, 100};
+    auto& low = panel.addComponent<engine::ShortRect>();
+    low.anchorMin = low.anchorMax = {0, 0};
+    low.pivot = {0, 0};
+    low.size = {600, 450};
+    low.offset = {100, 50};  // cancels the landscape position (-100, -50)
+
+    const struct {
+        glm::vec2 screen;
+        float pixelsPerPoint;
+        Rect rect;
+    } cases[] = {
+        {{2048, 1024}, 1.0f, {{1598, 699}, {400, 300}}},   // landscape: the UiRect
+        {{4096, 2048}, 2.0f, {{3196, 1398}, {800, 600}}},  // the same screen at twice the density
+        // 1500 × 450 CSS pixels: too low for the reference, so 150 units are 44 pixels.
+        {{1500, 450}, 1.0f, {{0, 0}, {176, 132}}},
+        {{3000, 900}, 2.0f, {{0, 0}, {352, 264}}},
+        {{768, 1366}, 1.0f, {{84, 633}, {500, 50}}},  // upright: the PortraitRect
+    };
+    for (const auto& c : cases) {
+        engine_->input().setScreenSize(c.screen);
+        engine_->input().setPixelsPerPoint(c.pixelsPerPoint);
+        EXPECT_EQ(rectOf("Menu/Panel"), c.rect)
+            << c.screen.x << "x" << c.screen.y << " gave " << show(rectOf("Menu/Panel"));
+    }
 }
 
 TEST_F(UiLayoutTest, AListStacksAnEntryByItsPortraitHeightOnUprightScreens) {
