@@ -183,13 +183,9 @@ std::shared_ptr<engine::Sprite> ToyLists::picture(const std::string& picture) {
     }
     const std::string path =
         std::string(KnotMenuControl::kPictureFolder) + "/" + picture + KnotMenuControl::kPictureExtension;
-    std::shared_ptr<engine::Texture> texture = m_.engine().loadAsset<engine::Texture>(path);
-    if (!texture) {
-        return nullptr;
-    }
-    const engine::Rect whole{{0.0f, 0.0f},
-                             {static_cast<float>(texture->width()), static_cast<float>(texture->height())}};
-    return engine::Sprite::create(std::move(texture), whole, kPicturePivot, kPicturePixelsPerUnit);
+    // Of ten thousand toys a few are in view: a picture's file is read when its row is first drawn.
+    std::shared_ptr<engine::Texture> texture = engine::Texture::loadWhenUsed(m_.engine(), path);
+    return engine::Sprite::whole(std::move(texture), kPicturePivot, kPicturePixelsPerUnit);
 }
 
 void ToyLists::markLoadedToy() {

@@ -193,7 +193,7 @@ void Engine::visitActive(const std::function<bool(Object&)>& visit) const {
 Object* Engine::findWithTag(std::string_view tag) const {
     Object* found = nullptr;
     visitActive([&](Object& o) {
-        if (o.tag_ == tag) {
+        if (*o.tag_ == tag) {
             found = &o;
         }
         return found != nullptr;

@@ -1,12 +1,27 @@
 #include "platform/core/Object.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 
 namespace engine {
 
 Object::Object(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine),
+      name_(std::move(name)),
+      tag_(shared({})),
+      layer_(shared("Default")),
+      transform_(*this) {}
+
+const std::string* Object::shared(std::string text) {
+    // Its texts stay where they are as it grows; engines of other threads (tests) may ask too.
+    static std::unordered_set<std::string> texts;
+    static std::mutex guard;
+    const std::lock_guard lock(guard);
+    return &*texts.insert(std::move(text)).first;
+}
 
 bool Object::activeInHierarchy() const {
     for (const Object* o = this; o; o = o->parent_) {
@@ -134,8 +149,12 @@ const FieldTable& Object::fields() {
     static const FieldTable table =
         FieldTable::of<Object>()
             .add("name", &Object::name_)
-            .add("tag", &Object::tag_)
-            .add("layer", &Object::layer_)
+            .property(
+                "tag", [](const Object& o) { return o.tag(); },
+                [](Object& o, const std::string& t) { o.setTag(t); })
+            .property(
+                "layer", [](const Object& o) { return o.layer(); },
+                [](Object& o, const std::string& l) { o.setLayer(l); })
             .property(
                 "active", [](const Object& o) { return o.active_; },
                 [](Object& o, bool a) { o.setActive(a); })

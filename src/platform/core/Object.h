@@ -23,10 +23,10 @@ class Object : public std::enable_shared_from_this<Object> {
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
-    const std::string& layer() const { return layer_; }
-    void setLayer(std::string layer) { layer_ = std::move(layer); }
+    const std::string& tag() const { return *tag_; }
+    void setTag(std::string tag) { tag_ = shared(std::move(tag)); }
+    const std::string& layer() const { return *layer_; }
+    void setLayer(std::string layer) { layer_ = shared(std::move(layer)); }
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
@@ -95,14 +95,18 @@ class Object : public std::enable_shared_from_this<Object> {
   private:
     friend class Engine;
 
+    // Tags and layers are a handful of texts that thousands of objects (a list's rows) share: each is
+    // kept once, for the whole program, and an object points to it.
+    static const std::string* shared(std::string text);
+
     void markDestroyed();
     void markTreeDestroyed();
     void switchedOff();
 
     Engine& engine_;
     std::string name_;
-    std::string tag_;
-    std::string layer_ = "Default";
+    const std::string* tag_;
+    const std::string* layer_;
     bool active_ = true;
     bool destroyed_ = false;
     bool keptAcrossLoads_ = false;

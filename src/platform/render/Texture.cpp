@@ -7,8 +7,14 @@
 
 namespace engine {
 
-Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba, std::string assetPath)
+Texture::Texture(Key, int width, int height, std::vector<std::uint8_t> rgba, std::string assetPath)
     : width_(width), height_(height), rgba_(std::move(rgba)), assetPath_(std::move(assetPath)) {}
+
+std::shared_ptr<Texture> Texture::fromFile(Engine& engine, int width, int height, const std::string& path) {
+    auto texture = std::make_shared<Texture>(Key{}, width, height, std::vector<std::uint8_t>{}, path);
+    texture->engine_ = &engine;
+    return texture;
+}
 
 std::shared_ptr<Texture> Texture::load(Engine& engine, const std::string& path) {
     const auto file = engine.resources().resolveAsset(path);
@@ -23,24 +29,53 @@ std::shared_ptr<Texture> Texture::load(Engine& engine, const std::string& path) 
     if (!size) {
         return nullptr;
     }
-    std::shared_ptr<Texture> texture(new Texture(size->x, size->y, {}, path));
-    texture->file_ = *file;
-    texture->files_ = &engine.files();
-    texture->log_ = &engine.log();
-    return texture;
+    return fromFile(engine, size->x, size->y, path);
+}
+
+std::shared_ptr<Texture> Texture::loadWhenUsed(Engine& engine, const std::string& path) {
+    const auto file = engine.resources().resolveAsset(path);
+    if (!file) {
+        return nullptr;
+    }
+    if (!engine.files().exists(*file)) {
+        engine.log().error("cannot open " + file->string() + ": there is no such file");
+        return nullptr;
+    }
+    return fromFile(engine, 0, 0, path);
+}
+
+std::optional<std::vector<std::uint8_t>> Texture::read(std::size_t count) const {
+    const auto file = engine_->resources().resolveAsset(assetPath_);
+    if (!file) {
+        return std::nullopt;
+    }
+    return count > 0 ? engine_->files().readStart(*file, count) : engine_->files().readBytes(*file);
+}
+
+glm::ivec2 Texture::size() const {
+    if (width_ == 0) {
+        const std::optional<std::vector<std::uint8_t>> header = read(kPngHeaderBytes);
+        const std::optional<glm::ivec2> size =
+            header ? pngHeaderSize(*header, engine_->log(), assetPath_) : std::nullopt;
+        width_ = size ? size->x : 1;
+        height_ = size ? size->y : 1;
+    }
+    return {width_, height_};
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
-    if (!rgba_.empty() || !files_) {
+    if (!rgba_.empty() || !engine_) {
         return rgba_;
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = files_->readBytes(file_);
-    std::optional<Picture> image = bytes ? decodePicture(*bytes, *log_, assetPath_) : std::nullopt;
+    size();
+    const std::optional<std::vector<std::uint8_t>> bytes = read(0);
+    std::optional<Picture> image = bytes ? decodePicture(*bytes, engine_->log(), assetPath_) : std::nullopt;
     if (image && image->width == width_ && image->height == height_) {
         rgba_ = std::move(image->rgba);
     } else {
         if (image) {
-            log_->error("cannot use image " + assetPath_ + ": its file changed size since it was loaded");
+            engine_->log().error("cannot use image " + assetPath_ +
+                                 ": its file changed size since it was loaded");
         }
         rgba_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 255);
     }
@@ -48,7 +83,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 }
 
 void Texture::releasePixels() const {
-    if (files_) {
+    if (engine_) {
         rgba_ = {};
     }
 }
@@ -62,7 +97,7 @@ std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<
     if (rgba.size() != expected) {
         return nullptr;
     }
-    return std::shared_ptr<Texture>(new Texture(width, height, std::move(rgba), {}));
+    return std::make_shared<Texture>(Key{}, width, height, std::move(rgba), std::string{});
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ std::optional<glm::vec4> readBorder(const nlohmann::json& border, glm::vec2 pict
 
 }  // namespace
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit,
+Sprite::Sprite(Key, std::shared_ptr<Texture> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit,
                std::string assetPath, glm::vec4 border)
     : texture_(std::move(texture)),
       rect_(rect),
@@ -63,7 +63,7 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect re
     if (!inside || rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
         return nullptr;
     }
-    return std::shared_ptr<Sprite>(new Sprite(std::move(texture), rect, pivot, pixelsPerUnit, {}));
+    return std::make_shared<Sprite>(Key{}, std::move(texture), rect, pivot, pixelsPerUnit, std::string{});
 }
 
 std::shared_ptr<Sprite> Sprite::load(Engine& engine, const std::string& path) {
@@ -76,7 +76,27 @@ std::shared_ptr<Sprite> Sprite::load(Engine& engine, const std::string& path) {
     }
     const Rect whole{{0.0f, 0.0f},
                      {static_cast<float>(texture->width()), static_cast<float>(texture->height())}};
-    return std::shared_ptr<Sprite>(new Sprite(std::move(texture), whole, {0.5f, 0.5f}, kPixelsPerUnit, path));
+    return std::make_shared<Sprite>(Key{}, std::move(texture), whole, glm::vec2{0.5f, 0.5f}, kPixelsPerUnit,
+                                    path);
+}
+
+std::shared_ptr<Sprite> Sprite::whole(std::shared_ptr<Texture> texture, glm::vec2 pivot,
+                                      float pixelsPerUnit) {
+    if (!texture || !finite(pivot) || !(pixelsPerUnit > 0.0f)) {
+        return nullptr;
+    }
+    auto sprite =
+        std::make_shared<Sprite>(Key{}, std::move(texture), Rect{}, pivot, pixelsPerUnit, std::string{});
+    sprite->whole_ = true;
+    return sprite;
+}
+
+Rect Sprite::rect() const {
+    if (whole_) {
+        return {{0.0f, 0.0f},
+                {static_cast<float>(texture_->width()), static_cast<float>(texture_->height())}};
+    }
+    return rect_;
 }
 
 std::shared_ptr<Sprite> Sprite::loadDescribed(Engine& engine, const std::string& path) {
@@ -118,8 +138,8 @@ std::shared_ptr<Sprite> Sprite::loadDescribed(Engine& engine, const std::string&
     if (!border) {
         return refuse(why);
     }
-    return std::shared_ptr<Sprite>(
-        new Sprite(whole->texture_, whole->rect_, whole->pivot_, pixelsPerUnit, path, *border));
+    return std::make_shared<Sprite>(Key{}, whole->texture_, whole->rect_, whole->pivot_, pixelsPerUnit, path,
+                                    *border);
 }
 
 std::vector<Sprite::Slice> Sprite::slices(const Rect& screen, float pixelsPerUnit) const {
@@ -159,7 +179,8 @@ std::vector<Sprite::Slice> Sprite::slices(const Rect& screen, float pixelsPerUni
 
 Rect Sprite::uv() const {
     const glm::vec2 picture(static_cast<float>(texture_->width()), static_cast<float>(texture_->height()));
-    return {rect_.min / picture, rect_.size / picture};
+    const Rect area = rect();
+    return {area.min / picture, area.size / picture};
 }
 
 }  // namespace engine

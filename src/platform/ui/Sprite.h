@@ -40,9 +40,14 @@ class Sprite {
     // (the border in the picture's pixels, pixelsPerUnit optional). Null, logged, when the picture
     // does not load or the description is wrong.
     static std::shared_ptr<Sprite> load(Engine& engine, const std::string& path);
+    // The whole of `texture`, whatever size it turns out to be: the size is asked for only when the
+    // sprite is measured or drawn (a texture loaded when used reads its file only then). Null when there
+    // is no texture or pixelsPerUnit is not above 0.
+    static std::shared_ptr<Sprite> whole(std::shared_ptr<Texture> texture, glm::vec2 pivot,
+                                         float pixelsPerUnit);
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
-    const Rect& rect() const { return rect_; }
+    Rect rect() const;
     glm::vec2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // The area as texture coordinates, 0..1 across the picture.
@@ -56,13 +61,22 @@ class Sprite {
     // sprite once without a border, otherwise the nine slices that have an area.
     std::vector<Slice> slices(const Rect& screen, float pixelsPerUnit) const;
 
-  private:
-    Sprite(std::shared_ptr<Texture> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit,
+    // Made by the functions above only (the key is theirs); public for make_shared, which lays the
+    // sprite and its count out in one allocation.
+    struct Key {
+      private:
+        friend class Sprite;
+        Key() = default;
+    };
+    Sprite(Key, std::shared_ptr<Texture> texture, Rect rect, glm::vec2 pivot, float pixelsPerUnit,
            std::string assetPath, glm::vec4 border = glm::vec4(0.0f));
+
+  private:
     static std::shared_ptr<Sprite> loadDescribed(Engine& engine, const std::string& path);
 
     std::shared_ptr<Texture> texture_;
     Rect rect_;
+    bool whole_ = false;  // rect_ is the texture's whole size, asked for when needed
     glm::vec2 pivot_;
     float pixelsPerUnit_;
     std::string assetPath_;

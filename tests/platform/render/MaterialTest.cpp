@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "RenderFixture.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Sprite.h"
 
 using engine::Color;
 using engine::Material;
@@ -167,6 +169,37 @@ TEST_F(MaterialTest, APictureWhoseFileIsGoneOrResizedBeforeItIsDrawnReadsAsOpaqu
         EXPECT_NE(logged.find("late.png"), std::string::npos) << logged;
         EXPECT_NE(logged.find(c.error), std::string::npos) << logged;
     }
+}
+
+// Loaded when used, a picture reads nothing of its file until its size is asked for: what the file
+// holds then is what counts, and one that is no picture by then is one white pixel, logged. A missing
+// file is refused at once, as the list that asks shows no picture for it.
+TEST_F(MaterialTest, APictureLoadedWhenUsedReadsItsFileWhenItsSizeIsFirstAsked) {
+    writePicture("textures/later.png", 2, 1, std::vector<std::uint8_t>(8, 40));
+    const auto texture = Texture::loadWhenUsed(*engine_, "textures/later.png");
+    ASSERT_NE(texture, nullptr) << errors();
+    writePicture("textures/later.png", 3, 2, std::vector<std::uint8_t>(24, 90));
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->pixels(), std::vector<std::uint8_t>(24, 90));
+    const auto sprite = engine::Sprite::whole(texture, {0.5f, 0.5f}, 100.0f);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rect(), (engine::Rect{{0.0f, 0.0f}, {3.0f, 2.0f}}));
+    EXPECT_EQ(sprite->uv(), (engine::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}}));
+    EXPECT_EQ(errors(), "");
+
+    std::ofstream(assets_.path() / "textures/notes.png") << "not a picture";
+    const auto broken = Texture::loadWhenUsed(*engine_, "textures/notes.png");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(broken->width(), 1);
+    EXPECT_EQ(broken->pixels(), std::vector<std::uint8_t>(4, 255));
+    EXPECT_NE(errors().find("textures/notes.png"), std::string::npos);
+
+    EXPECT_EQ(Texture::loadWhenUsed(*engine_, "textures/none.png"), nullptr);
+    EXPECT_NE(errors().find("none.png"), std::string::npos);
+    EXPECT_EQ(Texture::loadWhenUsed(*engine_, "../outside.png"), nullptr);
+    EXPECT_NE(errors().find("outside.png"), std::string::npos);
 }
 
 TEST_F(MaterialTest, AnEmptyFileIsAPlainOpaqueWhiteMaterial) {
