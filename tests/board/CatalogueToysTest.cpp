@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "board/BoardFixture.h"
@@ -17,6 +18,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Overlap.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/Preferences.h"
 
 using board_testing::BoardFixture;
@@ -142,6 +145,67 @@ TEST_P(EveryToy, TheBarHoldsOnePieceAtATimeAndTheZoneNone) {
     }
     for (std::size_t i = 0; i < turnsInBar.size(); ++i) {
         EXPECT_GT(turnsInBar[i], 0) << "ring piece " << i << " never stands in the bar";
+    }
+}
+
+// The world box round every mesh under `object` as it stands now.
+struct Bounds {
+    glm::vec3 low{INFINITY};
+    glm::vec3 high{-INFINITY};
+
+    void add(const engine::Object& object) {
+        if (const auto* renderer = object.getComponent<engine::Renderer>(); renderer && renderer->mesh) {
+            const glm::mat4 model = object.transform().localToWorld();
+            for (const engine::Mesh::Vertex& v : renderer->mesh->vertices()) {
+                const glm::vec3 p(model * glm::vec4(v.position, 1.0f));
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+        }
+        for (const auto& child : object.children()) {
+            add(*child);
+        }
+    }
+    bool meets(const Bounds& other) const {
+        return glm::all(glm::lessThan(low, other.high)) && glm::all(glm::lessThan(other.low, high));
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Bounds& b) {
+        return out << "(" << b.low.x << ", " << b.low.y << ", " << b.low.z << ") to (" << b.high.x << ", "
+                   << b.high.y << ", " << b.high.z << ")";
+    }
+};
+
+// The room of the hammer's swing: its box at each step of its timeline's rotation.
+Bounds hammerPath(engine::Object& hammer) {
+    const glm::quat rest = hammer.transform().localRotation();
+    Bounds path;
+    for (float degrees = 0.0f; degrees <= 50.0f; degrees += 5.0f) {
+        hammer.transform().setLocalRotation(glm::quat(glm::radians(glm::vec3(degrees, 0.0f, 0.0f))));
+        path.add(hammer);
+    }
+    hammer.transform().setLocalRotation(rest);
+    return path;
+}
+
+// Whatever piece is wanted, the piece standing in the bar and the hammer's swing over it keep out
+// of the place in the model they point at, so that neither cuts through nor stands inside it.
+TEST_P(EveryToy, TheBarPieceAndTheHammerKeepOutOfTheWantedPlace) {
+    BoardFixture f;
+    ASSERT_NO_FATAL_FAILURE(open(f));
+    engine::Object* hammer = f.engine().findByPath("Kalapacs");
+    ASSERT_NE(hammer, nullptr);
+    const Bounds swing = hammerPath(*hammer);
+    const float angle = barAngle(f);
+    for (int piece = 0; piece < GetParam().pieces; ++piece) {
+        f.turnRingTo(piece, angle);
+        Bounds place;
+        place.add(*f.board->eredetiJatekDarabok[static_cast<std::size_t>(piece)]);
+        Bounds inBar;
+        inBar.add(*f.board->szetszortJatekdarabok[static_cast<std::size_t>(piece)]);
+        EXPECT_FALSE(inBar.meets(place))
+            << "piece " << piece << " in the bar " << inBar << " meets its place " << place;
+        EXPECT_FALSE(swing.meets(place))
+            << "the hammer's swing " << swing << " meets the place of piece " << piece << " " << place;
     }
 }
 

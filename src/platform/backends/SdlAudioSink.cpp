@@ -85,12 +85,15 @@ bool SdlAudioSink::opened() {
     return true;
 }
 
+VoiceMixer::Samples SdlAudioSink::convertedBefore(const std::shared_ptr<const AudioClip>& clip) const {
+    const auto it = cache_.find(clip.get());
+    // Another clip may live where a freed one was.
+    return it != cache_.end() && it->second.clip.lock() == clip ? it->second.samples : nullptr;
+}
+
 VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioClip>& clip) {
-    if (auto it = cache_.find(clip.get()); it != cache_.end()) {
-        if (it->second.clip.lock() == clip) {
-            return it->second.samples;
-        }
-        cache_.erase(it);  // another clip now lives where a freed one was
+    if (VoiceMixer::Samples before = convertedBefore(clip)) {
+        return before;
     }
     std::erase_if(cache_, [](const auto& entry) { return entry.second.clip.expired(); });
 
@@ -137,19 +140,42 @@ VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioCli
 }
 
 void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, const VoicePlay& how) {
-    if (!clip || !opened()) {
+    if (!clip || failed_) {
         return;
     }
-    VoiceMixer::Samples samples = converted(clip);
-    if (!samples) {
+    if (VoiceMixer::Samples samples = device_ != 0 ? convertedBefore(clip) : nullptr) {
+        start(voice, std::move(samples), how);
         return;
     }
+    // What the voice was asked for before in this frame is cut off, as playing it would have.
+    std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
+    waiting_.push_back({voice, std::move(clip), how});
+}
+
+void SdlAudioSink::beginFrame() {
+    if (waiting_.empty()) {
+        return;
+    }
+    const std::vector<Waiting> waiting = std::move(waiting_);
+    waiting_.clear();
+    if (!opened()) {
+        return;
+    }
+    for (const Waiting& w : waiting) {
+        if (VoiceMixer::Samples samples = converted(w.clip)) {
+            start(w.voice, std::move(samples), w.how);
+        }
+    }
+}
+
+void SdlAudioSink::start(int voice, VoiceMixer::Samples samples, const VoicePlay& how) {
     SDL_LockAudioDevice(device_);
     mixer_.play(voice, std::move(samples), how);
     SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioSink::stop(int voice) {
+    std::erase_if(waiting_, [voice](const Waiting& w) { return w.voice == voice; });
     if (device_ == 0) {
         return;  // nothing has played yet
     }
