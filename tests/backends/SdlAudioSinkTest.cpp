@@ -47,8 +47,14 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
         // Nothing has played, so no device is open yet: stopping a voice must not need one.
         sink.stop(1);
         EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
-        sink.play(1, tone(22050, 0.15f, 20000), {0.5f});
+        // The first sound opens the device and is converted at the start of the next frame, so that
+        // the frame that asked for it is not held back.
+        const auto clip = tone(22050, 0.15f, 20000);
+        sink.play(1, clip, {0.5f});
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+        sink.beginFrame();
         ASSERT_TRUE(SDL_WasInit(SDL_INIT_AUDIO));
+        EXPECT_TRUE(sink.mixer().playing(1));
         EXPECT_EQ(sink.channels(), 2);
         rate = sink.sampleRate();
         SDL_Delay(400);  // the disk device writes in real time
@@ -69,6 +75,33 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
     EXPECT_TRUE(log.pending().empty());
 }
 
+// A sound converted before starts at once; one that waits for the next frame is cut off by a stop or a
+// later play on its voice, as a sound that had started would be.
+TEST(SdlAudioSink, StartsAConvertedSoundAtOnceAndAWaitingOneAsItsVoiceWasLastAsked) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    engine::Log log;
+    log.setEcho(false);
+    SdlAudioSink sink(log);
+    const auto heard = tone(22050, 0.5f, 20000);
+    sink.play(1, heard, {0.5f});
+    sink.beginFrame();
+    ASSERT_TRUE(sink.mixer().playing(1));
+    sink.stop(1);
+    sink.play(1, heard, {0.5f});
+    EXPECT_TRUE(sink.mixer().playing(1));
+
+    sink.play(2, tone(11025, 0.5f, 20000), {0.5f});
+    sink.stop(2);
+    sink.play(3, tone(11025, 0.5f, 20000), {0.5f});
+    sink.play(3, tone(8000, 0.5f, 20000), {0.5f, 1.0f, true});
+    EXPECT_FALSE(sink.mixer().playing(3));
+    sink.beginFrame();
+    EXPECT_FALSE(sink.mixer().playing(2));
+    EXPECT_TRUE(sink.mixer().playing(3));
+    EXPECT_EQ(sink.mixer().voices(), 2u);  // 1 and 3: the second play of 3 replaced its first
+    EXPECT_TRUE(log.pending().empty());
+}
+
 TEST(SdlAudioSink, GivesTheReasonWhenNoDeviceOpens) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     engine::Log log;
@@ -85,7 +118,9 @@ TEST(SdlAudioSink, PlaysSilentlyAndWarnsOnceWhenNoDeviceOpens) {
     log.setEcho(false);
     SdlAudioSink sink(log);
     sink.play(1, tone(22050, 0.05f, 20000), {0.5f});
+    sink.beginFrame();
     sink.play(2, tone(22050, 0.05f, 20000), {0.5f});
+    sink.beginFrame();
     sink.stop(2);
     ASSERT_EQ(log.pending().size(), 1u);
     EXPECT_NE(log.pending().front().text.find("no sound device"), std::string::npos);

@@ -31,6 +31,12 @@ void AudioOutput::play(int voice, const std::string& source, std::shared_ptr<con
     }
 }
 
+void AudioOutput::beginFrame() {
+    if (sink_) {
+        sink_->beginFrame();
+    }
+}
+
 void AudioOutput::setMasterVolume(float volume) {
     masterVolume_ = volume;
     if (sink_) {

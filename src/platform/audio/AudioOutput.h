@@ -42,6 +42,8 @@ class AudioOutput {
     void play(int voice, const std::string& source, std::shared_ptr<const AudioClip> clip,
               const VoicePlay& how);
     void stop(int voice);
+    // Called by the window backend at the start of each frame: the sink's put-off work.
+    void beginFrame();
 
     // 0..1. The master over everything: at 0 nothing reaches the speaker, also what already plays.
     void setMasterVolume(float volume);

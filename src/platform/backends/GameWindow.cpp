@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/backends/FrameRenderer.h"
 #include "platform/backends/KeyBindings.h"
 #include "platform/backends/RenderTarget.h"
@@ -113,6 +114,7 @@ void GameWindow::pollInput(bool toGame) {
 }
 
 void GameWindow::frame(float deltaTime) {
+    engine_->service<AudioOutput>().beginFrame();
     pollInput(true);
     input_->beginFrame(deltaTime);
     engine_->frame(deltaTime, [this] {

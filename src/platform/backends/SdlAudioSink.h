@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioSink.h"
 #include "platform/backends/VoiceMixer.h"
@@ -13,9 +14,12 @@ namespace engine {
 class Log;
 
 // The sound device, through SDL audio. Clips are converted once to the device's rate and channels
-// (SDL's converter), kept while the clip lives, and mixed on SDL's audio thread. The device opens at
+// (SDL's audio stream), kept while the clip lives, and mixed on SDL's audio thread. The device opens at
 // the first sound, not with the window: opening it costs tens of milliseconds that a start that plays
 // nothing need not wait for. When it cannot open, that is logged once and the game stays silent.
+// A sound that must wait for the device to open or for its first conversion starts at the beginning
+// of the next frame (beginFrame): the room's music, converted, is megabytes, which the page's first
+// frame would otherwise wait a tenth of a second for. A sound converted before plays at once.
 class SdlAudioSink : public AudioSink {
   public:
     explicit SdlAudioSink(Log& log);
@@ -27,6 +31,7 @@ class SdlAudioSink : public AudioSink {
     void stop(int voice) override;
     void setBusVolume(AudioBus bus, float volume) override;
     void setMasterVolume(float volume) override;
+    void beginFrame() override;
 
     // Opens the device now if it is not open yet; false, with SDL's reason in `error`, when no sound
     // device opens (no sound card, no sound server).
@@ -43,6 +48,15 @@ class SdlAudioSink : public AudioSink {
 
     // The clip's samples at the device's rate and channels; null, logged, when SDL cannot convert them.
     VoiceMixer::Samples converted(const std::shared_ptr<const AudioClip>& clip);
+    // The samples of a clip converted before, or null.
+    VoiceMixer::Samples convertedBefore(const std::shared_ptr<const AudioClip>& clip) const;
+    void start(int voice, VoiceMixer::Samples samples, const VoicePlay& how);
+
+    struct Waiting {
+        int voice;
+        std::shared_ptr<const AudioClip> clip;
+        VoicePlay how;
+    };
 
     struct Converted {
         std::weak_ptr<const AudioClip> clip;
@@ -55,6 +69,7 @@ class SdlAudioSink : public AudioSink {
     int rate_;
     VoiceMixer mixer_;
     std::map<const AudioClip*, Converted> cache_;
+    std::vector<Waiting> waiting_;  // asked for in this frame, started at the next one's beginning
     // Kept here too, for the mixer that the device's own format makes when it opens.
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
