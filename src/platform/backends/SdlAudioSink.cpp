@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kChannels = 2;
-constexpr int kBufferFrames = 1024;  // about 21 ms: short enough that a tap is heard with it
+constexpr int kBufferFrames = 1024;    // about 21 ms: short enough that a tap is heard with it
+constexpr std::size_t kPiece = 16384;  // samples handed to the converter at a time
 
 void mixInto(void* sink, Uint8* stream, int bytes) {
     std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream),
@@ -96,33 +97,44 @@ VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioCli
     }
     std::erase_if(cache_, [](const auto& entry) { return entry.second.clip.expired(); });
 
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
-                          AUDIO_S16SYS, static_cast<Uint8>(mixer_.channels()), rate_) < 0) {
+    // Through a stream, a piece at a time: SDL's one-shot converter wants room for many times the
+    // clip at once, which for the room's music is more than all the rest of the game holds.
+    const auto failed = [&] {
         log_.error("sound " + clip->assetPath() +
                    " cannot be converted for the sound device: " + SDL_GetError());
         return nullptr;
+    };
+    const std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(
+        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
+                           AUDIO_S16SYS, static_cast<Uint8>(mixer_.channels()), rate_),
+        SDL_FreeAudioStream);
+    if (!stream) {
+        return failed();
     }
     const std::vector<std::int16_t>& in = clip->samples();
-    const int bytes = static_cast<int>(in.size() * sizeof(std::int16_t));
-    // SDL converts in place in a buffer many times the clip's size (the music's is megabytes): left
-    // uninitialised, as SDL writes it before it reads it, since clearing it cost the web page's first
-    // frame a tenth of a second.
-    const std::size_t room =
-        (static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult) + 1) / 2;
-    const std::unique_ptr<std::int16_t[]> buffer(new std::int16_t[room]);
-    std::memcpy(buffer.get(), in.data(), static_cast<std::size_t>(bytes));
-    cvt.buf = reinterpret_cast<Uint8*>(buffer.get());
-    cvt.len = bytes;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        log_.error("sound " + clip->assetPath() +
-                   " cannot be converted for the sound device: " + SDL_GetError());
-        return nullptr;
+    auto samples = std::make_shared<std::vector<std::int16_t>>();
+    samples->reserve(static_cast<std::size_t>(static_cast<double>(in.size()) * rate_ / clip->sampleRate() *
+                                              mixer_.channels() / clip->channels()) +
+                     kPiece);
+    const auto take = [&] {
+        const std::size_t had = samples->size();
+        samples->resize(had + static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
+                                  sizeof(std::int16_t));
+        const std::size_t bytes = (samples->size() - had) * sizeof(std::int16_t);
+        return SDL_AudioStreamGet(stream.get(), samples->data() + had, static_cast<int>(bytes)) ==
+               static_cast<int>(bytes);
+    };
+    for (std::size_t at = 0; at < in.size(); at += kPiece) {
+        const std::size_t count = std::min(kPiece, in.size() - at);
+        if (SDL_AudioStreamPut(stream.get(), in.data() + at,
+                               static_cast<int>(count * sizeof(std::int16_t))) != 0 ||
+            !take()) {
+            return failed();
+        }
     }
-    const std::size_t outBytes =
-        cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : static_cast<std::size_t>(bytes);
-    auto samples = std::make_shared<const std::vector<std::int16_t>>(
-        buffer.get(), buffer.get() + outBytes / sizeof(std::int16_t));
+    if (SDL_AudioStreamFlush(stream.get()) != 0 || !take()) {
+        return failed();
+    }
     cache_[clip.get()] = {clip, samples};
     return samples;
 }

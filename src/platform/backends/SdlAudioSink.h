@@ -14,7 +14,7 @@ namespace engine {
 class Log;
 
 // The sound device, through SDL audio. Clips are converted once to the device's rate and channels
-// (SDL's converter), kept while the clip lives, and mixed on SDL's audio thread. The device opens at
+// (SDL's audio stream), kept while the clip lives, and mixed on SDL's audio thread. The device opens at
 // the first sound, not with the window: opening it costs tens of milliseconds that a start that plays
 // nothing need not wait for. When it cannot open, that is logged once and the game stays silent.
 // A sound that must wait for the device to open or for its first conversion starts at the beginning
