@@ -4,12 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/ToyPicture.h"
-#include "platform/backends/GameWindow.h"
-#include "platform/backends/HeadlessBackend.h"
 #include "platform/core/Log.h"
 
 #ifdef __EMSCRIPTEN__
@@ -17,23 +13,41 @@
 
 #include "app/Console.h"
 #include "platform/backends/WebBackend.h"
+#else
+#include "app/CheckCommand.h"
+#include "app/ToyPicture.h"
+#include "platform/backends/GameWindow.h"
+#include "platform/backends/HeadlessBackend.h"
 #endif
+
+#ifdef __EMSCRIPTEN__
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
 // The page's frames go on after main has returned, so the game lives as long as the page.
 std::unique_ptr<Game> pageGame;
-#endif
+
+}  // namespace
+
+// A page has no command line: it always plays in the window, on the page's canvas, and none of the
+// command line's tools (--check, --render-picture, --export, ...) is linked into the page's code.
+int main() {
+    engine::Log log;
+    std::unique_ptr<engine::Backend> backend = engine::WebBackend::open(log);
+    if (!backend) {
+        return 2;
+    }
+    const CommandLine line;
+    pageGame = Game::start(std::move(backend), line);
+    return pageGame ? pageGame->play(line) : 2;
+}
+
+#else
+
+namespace {
 
 // The backend the command line asks for; null, with the reason on standard error, when it cannot run.
 std::unique_ptr<engine::Backend> backendFor(const CommandLine& line) {
-#ifdef __EMSCRIPTEN__
-    // A page has no command line: it is always the window, on the page's canvas.
-    (void)line;
-    engine::Log log;
-    return engine::WebBackend::open(log);
-#else
     if (line.headless) {
         return std::make_unique<engine::HeadlessBackend>(line.size);
     }
@@ -47,7 +61,6 @@ std::unique_ptr<engine::Backend> backendFor(const CommandLine& line) {
                      "(for example: toyring --headless --console)\n");
     }
     return window;
-#endif
 }
 
 }  // namespace
@@ -88,12 +101,10 @@ int main(int argc, char** argv) {
     if (!game) {
         return 2;
     }
-    const int status = game->play(line);
-#ifdef __EMSCRIPTEN__
-    pageGame = std::move(game);
-#endif
-    return status;
+    return game->play(line);
 }
+
+#endif
 
 #ifdef __EMSCRIPTEN__
 // What a page script (the browser test) may ask of the running game: the console's `get`, `find` and
