@@ -18,8 +18,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Label3D.h"
 #include "platform/ui/PortraitRect.h"
-#include "platform/ui/ShortRect.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ShortRect.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/VerticalLayout.h"
 
