@@ -43,10 +43,10 @@ TEST(AdpcmAgainstSdl, DecodesRandomBlocksAsSdlDoes) {
         const auto ours = engine::AudioClip::fromWav(file, "sounds/random.wav", error);
         ASSERT_NE(ours, nullptr) << error;
 
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec decoded{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &spec,
+        ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, &decoded,
                                  &buffer, &length),
                   nullptr)
             << SDL_GetError();
@@ -54,8 +54,8 @@ TEST(AdpcmAgainstSdl, DecodesRandomBlocksAsSdlDoes) {
         std::memcpy(theirs.data(), buffer, theirs.size() * 2);
         SDL_FreeWAV(buffer);
 
-        EXPECT_EQ(spec.format, AUDIO_S16SYS);
-        EXPECT_EQ(spec.channels, channels);
+        EXPECT_EQ(decoded.format, AUDIO_S16SYS);
+        EXPECT_EQ(decoded.channels, channels);
         EXPECT_EQ(ours->frames(), frames);
         EXPECT_EQ(ours->samples(), theirs);
     }
