@@ -44,7 +44,8 @@ class SceneDrawer {
         std::unique_ptr<GlProgram> program;
         int model, baseColor, uvOffset, opaque;  // set for each surface; the rest once a frame
     };
-    // Each also without a picture to read, which a software renderer would sample for every pixel.
+    // Each also without a picture to read, which a software renderer would sample for every pixel. The
+    // floor's set has only the faceted ways, a level floor being flat.
     struct Shadings {
         Shading perPixel;
         Shading perPixelPlain;
@@ -65,6 +66,7 @@ class SceneDrawer {
     static bool build(Shading& shading, const std::string& defines, const char* vertex, const char* fragment,
                       std::string& error);
     static bool build(Shadings& set, const std::string& defines, std::string& error);
+    static bool buildFaceted(Shadings& set, const std::string& defines, std::string& error);
     static void light(const Light& light, const Camera& camera, bool detailed, Frame& frame);
     static void drawBackdrop(const Camera& camera, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads);
     void setUp(const Shading& shading, const Frame& frame) const;
@@ -78,6 +80,7 @@ class SceneDrawer {
 
     Shadings unshadowed_;
     Shadings shadowed_;
+    Shadings floor_;
     std::unique_ptr<ShadowMap> shadows_;
 };
 
