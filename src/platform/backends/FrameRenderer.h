@@ -29,8 +29,10 @@ class FrameRenderer {
   public:
     static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 
-    // Null, with the reason in `error`, when the shaders do not build. A font that does not load is
-    // logged; the game then runs without texts rather than not at all.
+    // Null, with the reason in `error`, when the interface's shaders do not build. The scene's and the
+    // smoothing's are built at their first use (see SceneDrawer), so that a start builds only what its
+    // first frame draws; one that will not build is logged and its part left out. A font that does not
+    // load is logged; the game then runs without texts rather than not at all.
     static std::unique_ptr<FrameRenderer> create(Engine& engine, std::string& error);
     ~FrameRenderer();
 
@@ -45,6 +47,8 @@ class FrameRenderer {
     void waitForLastFrame();
     void clear(const Color& background) const;
     void drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed);
+    // The edge smoothing, built at its first use; null when it does not build (logged once).
+    EdgeSmoothing* smoothing();
     // Draws the scene's picture over the whole window, enlarged.
     void show(unsigned texture, glm::ivec2 size);
 
@@ -55,6 +59,7 @@ class FrameRenderer {
     std::unique_ptr<SceneTarget> target_;
     std::unique_ptr<SceneTarget> smoothed_;  // a smaller scene's picture, smoothed, before it is enlarged
     std::unique_ptr<EdgeSmoothing> smoothing_;
+    bool smoothingFailed_ = false;
     bool multisampled_ = false;  // the window smooths its edges itself
     std::shared_ptr<const FontAtlas> font_;
     long frames_ = 0;

@@ -414,10 +414,19 @@ struct SceneDrawer::Frame {
     std::optional<ShadowMap::FloorShade> floorShade;
 };
 
-bool SceneDrawer::build(Shading& shading, const std::string& defines, const char* vertex,
-                        const char* fragment, std::string& error) {
-    const std::string vertexSource = source(defines.c_str(), kPlace, vertex);
-    const std::string fragmentSource = source(defines.c_str(), kSunlit, fragment);
+bool SceneDrawer::build(Shading& shading, int kind, std::string& error) {
+    std::string defines = (kind & kShadowed) ? "#define SHADOWED\n" : "";
+    if (kind & kFloor) {
+        defines += "#define FLOOR\n";
+    }
+    if (kind & kPlain) {
+        defines += "#define PLAIN\n";
+    }
+    const bool perCorner = (kind & kPerCorner) != 0;
+    const std::string vertexSource =
+        source(defines.c_str(), kPlace, perCorner ? kVertexLitVertex : kPixelVertex);
+    const std::string fragmentSource =
+        source(defines.c_str(), kSunlit, perCorner ? kVertexLitFragment : kPixelFragment);
     shading.program = GlProgram::build(vertexSource.c_str(), fragmentSource.c_str(), error);
     if (!shading.program) {
         return false;
@@ -430,34 +439,37 @@ bool SceneDrawer::build(Shading& shading, const std::string& defines, const char
     return true;
 }
 
-bool SceneDrawer::buildFaceted(Shadings& set, const std::string& defines, std::string& error) {
-    return build(set.perCorner, defines, kVertexLitVertex, kVertexLitFragment, error) &&
-           build(set.perCornerPlain, defines + "#define PLAIN\n", kVertexLitVertex, kVertexLitFragment,
-                 error);
+const SceneDrawer::Shading* SceneDrawer::shading(int kind, const Frame& frame, Log& log) {
+    Shading& shading = shadings_[static_cast<std::size_t>(kind)];
+    if (!shading.program && !shading.failed) {
+        std::string error;
+        if (!build(shading, kind, error)) {
+            shading.failed = true;
+            log.error("some surfaces of the scene cannot be drawn: " + error);
+        } else {
+            setUp(shading, frame);
+        }
+    }
+    return shading.program ? &shading : nullptr;
 }
 
-bool SceneDrawer::build(Shadings& set, const std::string& defines, std::string& error) {
-    return build(set.perPixel, defines, kPixelVertex, kPixelFragment, error) &&
-           build(set.perPixelPlain, defines + "#define PLAIN\n", kPixelVertex, kPixelFragment, error) &&
-           buildFaceted(set, defines, error);
+ShadowMap* SceneDrawer::shadowMap(Log& log) {
+    if (!shadows_ && !shadowsFailed_) {
+        std::string error;
+        shadows_ = ShadowMap::create(error);
+        if (!shadows_) {
+            shadowsFailed_ = true;
+            log.error("the scene is drawn without shadows: " + error);
+        }
+    }
+    return shadows_.get();
 }
 
-std::unique_ptr<SceneDrawer> SceneDrawer::create(std::string& error) {
-    std::unique_ptr<SceneDrawer> drawer(new SceneDrawer());
-    if (!build(drawer->unshadowed_, "", error) || !build(drawer->shadowed_, "#define SHADOWED\n", error) ||
-        !buildFaceted(drawer->floor_, "#define FLOOR\n", error)) {
-        return nullptr;
-    }
-    drawer->shadows_ = ShadowMap::create(error);
-    if (!drawer->shadows_) {
-        return nullptr;
-    }
-    return drawer;
-}
+SceneDrawer::SceneDrawer() = default;
 
 SceneDrawer::~SceneDrawer() = default;
 
-void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
+void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     const GlProgram& p = *shading.program;
     p.use();
     const auto vec3 = [&](const char* name, glm::vec3 v) { gl().Uniform3f(p.uniform(name), v.x, v.y, v.z); };
@@ -486,14 +498,6 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
         const glm::vec2 across = 1.0f / (shade.high - shade.low);
         gl().Uniform4f(p.uniform("uShadeArea"), shade.low.x, shade.low.y, across.x, across.y);
         gl().Uniform1i(p.uniform("uFloorShade"), 2);
-    }
-}
-
-void SceneDrawer::setUp(const Shadings& set, const Frame& frame) const {
-    for (const Shading* shading : {&set.perPixel, &set.perPixelPlain, &set.perCorner, &set.perCornerPlain}) {
-        if (shading->program) {
-            setUp(*shading, frame);
-        }
     }
 }
 
@@ -555,15 +559,20 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
     const DrawList::Item* floor = findFloor(items, gpu);
     if (frame.shadowed) {
-        // The map has a framebuffer of its own; the scene's is bound again after it.
+        // The map has a framebuffer of its own, made with it; the scene's is bound again after it.
         GLint target = 0;
         GLint viewport[4] = {0, 0, 0, 0};
         gl().GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         gl().GetIntegerv(GL_VIEWPORT, viewport);
-        const std::optional<float> height = floor ? std::optional(floorHeight(*floor, gpu)) : std::nullopt;
-        shadows_->render(items, frame.lightDirection, frame.shadowed->first, frame.shadowed->second, height,
-                         gpu);
-        frame.floorShade = shadows_->floorShade();
+        if (ShadowMap* map = shadowMap(engine.log())) {
+            const std::optional<float> height =
+                floor ? std::optional(floorHeight(*floor, gpu)) : std::nullopt;
+            map->render(items, frame.lightDirection, frame.shadowed->first, frame.shadowed->second, height,
+                        gpu);
+            frame.floorShade = map->floorShade();
+        } else {
+            frame.shadowed.reset();
+        }
         gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         gl().Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
@@ -571,15 +580,18 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         drawBackdrop(camera, size, gpu, quads);
     }
     // Surfaces out of the shadow map's reach are drawn without it even when the light casts shadows.
-    setUp(unshadowed_, frame);
+    for (std::size_t kind = 0; kind < shadings_.size(); ++kind) {
+        if (shadings_[kind].program && (frame.shadowed || !(kind & kShadowed)) &&
+            (frame.floorShade || !(kind & kFloor))) {
+            setUp(shadings_[kind], frame);
+        }
+    }
     if (frame.shadowed) {
-        setUp(shadowed_, frame);
         gl().ActiveTexture(GL_TEXTURE1);
         gl().BindTexture(GL_TEXTURE_2D, shadows_->texture());
         gl().BindSampler(1, 0);
     }
     if (frame.floorShade) {
-        setUp(floor_, frame);
         gl().ActiveTexture(GL_TEXTURE2);
         gl().BindTexture(GL_TEXTURE_2D, shadows_->shadeTexture());
         gl().BindSampler(2, 0);
@@ -609,8 +621,16 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         if (inView(frame.planes, item.model, mesh)) {
             const bool shadowed =
                 frame.shadowed && inShadowMap(frame.shadowMatrix, frame.shadowed->second, item.model, mesh);
+            const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
+            // The floor reads its shade instead, and is flat.
             const bool shaded = frame.floorShade && &item == floor;
-            drawItem(item, mesh, shaded ? floor_ : shadowed ? shadowed_ : unshadowed_, gpu, bound);
+            const int kind = (shaded     ? kFloor
+                              : shadowed ? kShadowed
+                                         : 0) |
+                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
+            if (const Shading* way = shading(kind, frame, engine.log())) {
+                drawItem(item, mesh, picture, *way, gpu, bound);
+            }
         }
     }
     gl().BindVertexArray(0);
@@ -625,10 +645,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
 }
 
 void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
-                           const Shadings& shadings, GpuResources& gpu, Bound& bound) {
-    const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
-    const Shading& shading = mesh.faceted ? (picture ? shadings.perCorner : shadings.perCornerPlain)
-                                          : (picture ? shadings.perPixel : shadings.perPixelPlain);
+                           const std::shared_ptr<Texture>& picture, const Shading& shading, GpuResources& gpu,
+                           Bound& bound) {
     if (bound.shading != &shading) {
         shading.program->use();
         bound.shading = &shading;
