@@ -5,6 +5,7 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 #include <optional>
 
 #include "platform/backends/FontAtlas.h"
@@ -44,7 +45,7 @@ uniform vec3 uFillColor;
 uniform vec3 uRimColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uPool;  // centre x and z, and the radius where it has faded out
-uniform float uPoolOutside;  // what of the lamp reaches beyond the pool: 1 by day
+uniform float uPoolOutside;  // what of the lamp reaches beyond the pool
 const float kShine = 0.15;  // the brightest highlight, over the sun's colour
 vec3 decode(vec3 c) {
     return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
@@ -84,8 +85,10 @@ vec3 highlight(vec3 normal, vec3 world) {
 // How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
 // filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
 // left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (uOnce
-// is 1) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
+// is 1) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is;
+// the pool, which only the night has, is one that runs no times by day, for every pixel of the room.
 constexpr const char* kSunlit = R"(
+uniform int uPools;  // 1 at night, when the lamp lights a pool; 0 by day
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
 uniform int uOnce;
@@ -98,7 +101,10 @@ in vec2 vShade;
 #endif
 in vec2 vGround;
 float sunlit() {
-    float lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
+    float lit = 1.0;
+    for (int once = 0; once < uPools; ++once) {
+        lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
+    }
 #ifdef SHADOWED
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
@@ -356,6 +362,42 @@ bool inShadowMap(const glm::mat4& worldToMap, float radius, const glm::mat4& mod
            at.z - reach < 1.0f;
 }
 
+// Opaque surfaces hide one another whatever order they are drawn in, so each run of them is drawn
+// nearest first: a software renderer's early depth test then skips the pixels of what they hide instead
+// of lighting them to be drawn over. Each is placed by the farthest it reaches along the view, so that
+// the room's shell, which surrounds all the rest, comes last.
+void nearestFirst(std::vector<DrawList::Item>& items, const Camera& camera, GpuResources& gpu) {
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 ahead = camera.transform().forward();
+    const auto farthest = [&](const DrawList::Item& item) {
+        const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
+        const glm::vec3 centre(item.model * glm::vec4(mesh.centre, 1.0f));
+        const float scale =
+            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                      glm::length(glm::vec3(item.model[2]))});
+        return glm::dot(centre - eye, ahead) + mesh.radius * scale;
+    };
+    auto run = items.begin();
+    while (run != items.end()) {
+        const bool overlay = run->overlay;
+        const auto end = std::find_if(run, items.end(), [&](const DrawList::Item& item) {
+            return item.overlay != overlay || item.material->transparent();
+        });
+        if (run == end) {
+            ++run;  // a see-through surface: those keep their order, farthest first
+            continue;
+        }
+        std::vector<std::pair<float, DrawList::Item>> keyed;
+        std::transform(run, end, std::back_inserter(keyed), [&](const DrawList::Item& item) {
+            return std::pair{farthest(item), item};
+        });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::transform(keyed.begin(), keyed.end(), run, [](const auto& k) { return k.second; });
+        run = end;
+    }
+}
+
 // The room's floor: the first opaque surface that lies level and faces straight up, outside the
 // overlay. It takes the shadows from the floor's shade rather than the map.
 bool isFloor(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh) {
@@ -484,6 +526,7 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     vec3("uCameraPosition", frame.eye);
     vec3("uPool", frame.pool);
     gl().Uniform1f(p.uniform("uPoolOutside"), frame.poolOutside);
+    gl().Uniform1i(p.uniform("uPools"), frame.night ? 1 : 0);
     gl().Uniform1i(p.uniform("uLit"), frame.lit ? 1 : 0);
     gl().Uniform1i(p.uniform("uBaseMap"), 0);
     if (frame.shadowed) {
@@ -556,7 +599,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     if (const Light* sun = engine.find<Light>(); sun && sun->enabled()) {
         light(*sun, camera, detailed, frame);
     }
-    const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
+    std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
+    nearestFirst(items, camera, gpu);
     const DrawList::Item* floor = findFloor(items, gpu);
     if (frame.shadowed) {
         // The map has a framebuffer of its own, made with it; the scene's is bound again after it.
