@@ -46,16 +46,28 @@ uniform vec3 uRimColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uPool;  // centre x and z, and the radius where it has faded out
 uniform float uPoolOutside;  // what of the lamp reaches beyond the pool
+// 1: the bound of the loops below that run once. A software renderer leaves a loop for a block of
+// pixels as soon as all of them have, where it would work out both ways of an if for all of them:
+// work that most pixels do not need is such a loop.
+uniform highp int uOnce;
 const float kShine = 0.15;  // the brightest highlight, over the sun's colour
 vec3 decode(vec3 c) {
     return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
 }
+// c to the power 1 / 2.2, within half a step of 8 bits from 0 to 1, from square roots, which cost a
+// software renderer a fraction of what pow() does.
 vec3 encode(vec3 c) {
-    return pow(c, vec3(1.0 / 2.2));
+    vec3 root = sqrt(c);
+    vec3 fourth = sqrt(root);
+    return 0.887947371 * root + 0.188023444 * fourth - 0.043049048 * sqrt(fourth) - 0.033238263 * c;
 }
+// Only what passes 0.8 is bent, which few pixels reach.
 vec3 shoulder(vec3 c) {
-    vec3 over = max(c - 0.8, 0.0);
-    return c - over + 0.2 * (1.0 - exp(-over / 0.2));
+    for (int once = 0; once < uOnce && max(max(c.r, c.g), c.b) > 0.8; ++once) {
+        vec3 over = max(c - 0.8, 0.0);
+        c = c - over + 0.2 * (1.0 - exp(-over / 0.2));
+    }
+    return c;
 }
 // The light that reaches a surface whatever the sun does.
 vec3 ambient(vec3 normal, vec3 world) {
@@ -84,19 +96,17 @@ vec3 highlight(vec3 normal, vec3 world) {
 
 // How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
 // filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
-// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (uOnce
-// is 1) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is;
+// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see
+// uOnce) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is;
 // the pool, which only the night has, is one that runs no times by day, for every pixel of the room.
 constexpr const char* kSunlit = R"(
 uniform int uPools;  // 1 at night, when the lamp lights a pool; 0 by day
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
-uniform int uOnce;
 in vec3 vShadow;
 #endif
 #ifdef FLOOR
 uniform sampler2D uFloorShade;
-uniform int uOnce;
 in vec2 vShade;
 #endif
 in vec2 vGround;
@@ -527,13 +537,13 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     vec3("uPool", frame.pool);
     gl().Uniform1f(p.uniform("uPoolOutside"), frame.poolOutside);
     gl().Uniform1i(p.uniform("uPools"), frame.night ? 1 : 0);
+    gl().Uniform1i(p.uniform("uOnce"), 1);
     gl().Uniform1i(p.uniform("uLit"), frame.lit ? 1 : 0);
     gl().Uniform1i(p.uniform("uBaseMap"), 0);
     if (frame.shadowed) {
         const float texel = 2.0f * frame.shadowed->second / static_cast<float>(ShadowMap::kSize);
         gl().UniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
         gl().Uniform1f(p.uniform("uNormalOffset"), ShadowMap::kNormalOffset * texel);
-        gl().Uniform1i(p.uniform("uOnce"), 1);
         gl().Uniform1i(p.uniform("uShadowMap"), 1);
     }
     if (frame.floorShade) {
