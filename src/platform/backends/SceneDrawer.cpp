@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "platform/backends/FontAtlas.h"
@@ -360,16 +361,22 @@ bool inView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model,
 
 // Whether anything of the mesh can lie in the shadow map's reach, and so be shadowed. A surface wholly
 // beside it, or beyond its far end, is drawn by the shading without the map: the same colours for less
-// work a pixel.
-bool inShadowMap(const glm::mat4& worldToMap, float radius, const glm::mat4& model,
-                 const GpuResources::MeshBuffers& mesh) {
-    const glm::vec3 at(worldToMap * model * glm::vec4(mesh.centre, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
-    // The map spans the sphere's diameter each way; a surface is looked up a little out along its normal.
-    const float reach = (mesh.radius * scale) / (2.0f * radius) + kShadowMargin;
-    return at.x + reach > 0.0f && at.x - reach < 1.0f && at.y + reach > 0.0f && at.y - reach < 1.0f &&
-           at.z - reach < 1.0f;
+// work a pixel. The mesh's box is carried into the map, so that a wall, which is thin, is seen to stand
+// beyond the map even where its sphere would reach into it.
+bool inShadowMap(const glm::mat4& worldToMap, const glm::mat4& model, const GpuResources::MeshBuffers& mesh) {
+    const glm::mat4 toMap = worldToMap * model;
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 side((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 at(toMap * glm::vec4(mesh.centre + side * mesh.halfSize, 1.0f));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    // A surface is looked up a little out along its normal, and filtered round that point.
+    const float m = kShadowMargin;
+    return high.x + m > 0.0f && low.x - m < 1.0f && high.y + m > 0.0f && low.y - m < 1.0f && low.z - m < 1.0f;
 }
 
 // Opaque surfaces hide one another whatever order they are drawn in, so each run of them is drawn
@@ -673,8 +680,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         }
         const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
         if (inView(frame.planes, item.model, mesh)) {
-            const bool shadowed =
-                frame.shadowed && inShadowMap(frame.shadowMatrix, frame.shadowed->second, item.model, mesh);
+            const bool shadowed = frame.shadowed && inShadowMap(frame.shadowMatrix, item.model, mesh);
             const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
             // The floor reads its shade instead, and is flat.
             const bool shaded = frame.floorShade && &item == floor;
