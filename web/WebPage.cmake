@@ -17,10 +17,21 @@ target_link_options(toyring PRIVATE
   -lidbfs.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
   --preload-file ${TOYRING_PAGE_ASSETS_DIR}@/assets)
+# The compiler leaves its runtime's names long; Debian's terser shortens them (web/minify_js.cjs),
+# which a phone downloads before the game starts.
+find_program(TOYRING_WEB_NODE node PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TOYRING_WEB_NODE OR NOT EXISTS /usr/share/nodejs/terser)
+  message(FATAL_ERROR "the web build shrinks its script with terser: install nodejs and node-terser (scripts/setup --web does)")
+endif()
+add_custom_command(TARGET toyring POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+    ${TOYRING_WEB_NODE} ${CMAKE_SOURCE_DIR}/web/minify_js.cjs ${TOYRING_PAGE_DIR}/toyring.js
+  COMMENT "Shrinking the page's script"
+  VERBATIM)
 # The assets are packed as the game links, so a changed asset links it again.
 file(GLOB_RECURSE TOYRING_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET toyring APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page.js
-  ${CMAKE_SOURCE_DIR}/web/link-settings.rsp ${TOYRING_ASSET_FILES})
+  ${CMAKE_SOURCE_DIR}/web/link-settings.rsp ${CMAKE_SOURCE_DIR}/web/minify_js.cjs ${TOYRING_ASSET_FILES})
 # The page packs a copy of the build's assets in which the sounds and the toy pictures are stored
 # lighter (web/pack_assets.py), with the same paths and formats. The pictures are cut to the size the
 # toy list draws them at (its template's picture, 180 reference units a side), which a phone's screen

@@ -71,45 +71,26 @@ std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string
     }
     if (renderer->layer_) {
         renderer->layer_->enter(renderer->layerSize_);
-        const bool built = renderer->buildSceneSide(error);
+        renderer->layerGpu_ = std::make_unique<GpuResources>();
+        renderer->layerQuads_ = QuadBatch::create(error);
         renderer->layer_->leave();
-        if (!built) {
+        if (!renderer->layerQuads_) {
             return nullptr;
         }
-    } else if (!renderer->buildSceneSide(error)) {
-        return nullptr;
     }
+    renderer->scene_ = std::make_unique<SceneDrawer>();
+    renderer->target_ = std::make_unique<SceneTarget>();
+    renderer->smoothed_ = std::make_unique<SceneTarget>();
+    GLint samples = 0;
+    gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl().GetIntegerv(GL_SAMPLES, &samples);
+    renderer->multisampled_ = samples > 1;
     renderer->font_ = loadFont(engine);
     if (!renderer->font_) {
         engine.log().error(std::string("no font at ") + kFont +
                            " under the assets nor in the build: " + "texts are not drawn");
     }
     return renderer;
-}
-
-bool FrameRenderer::buildSceneSide(std::string& error) {
-    if (layer_) {
-        layerGpu_ = std::make_unique<GpuResources>();
-        layerQuads_ = QuadBatch::create(error);
-        if (!layerQuads_) {
-            return false;
-        }
-    }
-    scene_ = SceneDrawer::create(error);
-    if (!scene_) {
-        return false;
-    }
-    smoothing_ = EdgeSmoothing::create(error);
-    if (!smoothing_) {
-        return false;
-    }
-    target_ = std::make_unique<SceneTarget>();
-    smoothed_ = std::make_unique<SceneTarget>();
-    GLint samples = 0;
-    gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl().GetIntegerv(GL_SAMPLES, &samples);
-    multisampled_ = samples > 1;
-    return true;
 }
 
 void FrameRenderer::draw(glm::ivec2 size, glm::ivec2 sceneSize) {
@@ -184,7 +165,8 @@ void FrameRenderer::clear(const Color& background) const {
 // Ends with the window's framebuffer bound and its whole viewport set, which the UI and a capture use.
 void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed) {
     const bool reduced = sceneSize != size;
-    const bool ownPicture = (reduced || (detailed && !multisampled_)) && target_->bind(sceneSize);
+    const bool smooth = detailed && (reduced || !multisampled_) && smoothing();
+    const bool ownPicture = (reduced || smooth) && target_->bind(sceneSize);
     if (!ownPicture) {
         sceneSize = size;
         gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -198,17 +180,29 @@ void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 
     // A smaller picture is smoothed at its own size, where its stairs are, and enlarged after; the
     // window's multisampling would not reach it.
     unsigned shown = target_->colorTexture();
-    if (detailed && reduced && smoothed_->bind(sceneSize)) {
+    if (smooth && reduced && smoothed_->bind(sceneSize)) {
         smoothing_->draw(shown, sceneSize);
         shown = smoothed_->colorTexture();
     }
     gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl().Viewport(0, 0, size.x, size.y);
-    if (detailed && !reduced) {
+    if (smooth && !reduced) {
         smoothing_->draw(shown, sceneSize);
     } else {
         show(shown, size);
     }
+}
+
+EdgeSmoothing* FrameRenderer::smoothing() {
+    if (!smoothing_ && !smoothingFailed_) {
+        std::string error;
+        smoothing_ = EdgeSmoothing::create(error);
+        if (!smoothing_) {
+            smoothingFailed_ = true;
+            engine_.log().error("the scene's edges are drawn unsmoothed: " + error);
+        }
+    }
+    return smoothing_.get();
 }
 
 void FrameRenderer::show(unsigned texture, glm::ivec2 size) {

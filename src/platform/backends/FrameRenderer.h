@@ -33,8 +33,10 @@ class FrameRenderer {
   public:
     static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 
-    // Null, with the reason in `error`, when the shaders do not build. A font that does not load is
-    // logged; the game then runs without texts rather than not at all.
+    // Null, with the reason in `error`, when the interface's shaders do not build. The scene's and the
+    // smoothing's are built at their first use (see SceneDrawer), so that a start builds only what its
+    // first frame draws; one that will not build is logged and its part left out. A font that does not
+    // load is logged; the game then runs without texts rather than not at all.
     static std::unique_ptr<FrameRenderer> create(Engine& engine, std::string& error,
                                                  std::unique_ptr<SceneLayer> layer = nullptr);
     ~FrameRenderer();
@@ -50,8 +52,6 @@ class FrameRenderer {
     // What the scene is drawn with: the layer's own when it has one, else the window's.
     GpuResources& sceneGpu() { return layerGpu_ ? *layerGpu_ : *gpu_; }
     QuadBatch& sceneQuads() { return layerQuads_ ? *layerQuads_ : *quads_; }
-    // What draws the scene, made in the layer's context when there is a layer.
-    bool buildSceneSide(std::string& error);
     // The scene in the layer, then the window cleared for the UI alone.
     void drawLayered(const Camera* camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed);
     // Waits until the frame drawn before this one is done, so that at most one frame is in flight. A
@@ -60,6 +60,8 @@ class FrameRenderer {
     void waitForLastFrame();
     void clear(const Color& background) const;
     void drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed);
+    // The edge smoothing, built at its first use; null when it does not build (logged once).
+    EdgeSmoothing* smoothing();
     // Draws the scene's picture over the whole window, enlarged.
     void show(unsigned texture, glm::ivec2 size);
 
@@ -67,13 +69,15 @@ class FrameRenderer {
     std::unique_ptr<SceneLayer> layer_;
     std::unique_ptr<GpuResources> gpu_;
     std::unique_ptr<QuadBatch> quads_;
-    // Made in the layer's context, when there is a layer: GL objects belong to the context they were made in.
+    // Made in the layer's context, when there is a layer: GL objects belong to the context they were
+    // made in. The scene's own (its shaders, its pictures, the smoothing) are made as it is drawn.
     std::unique_ptr<GpuResources> layerGpu_;
     std::unique_ptr<QuadBatch> layerQuads_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<SceneTarget> target_;
     std::unique_ptr<SceneTarget> smoothed_;  // a smaller scene's picture, smoothed, before it is enlarged
     std::unique_ptr<EdgeSmoothing> smoothing_;
+    bool smoothingFailed_ = false;
     bool multisampled_ = false;  // the window smooths its edges itself
     std::shared_ptr<const FontAtlas> font_;
     glm::ivec2 layerSize_{0};  // the layer's size at the last frame

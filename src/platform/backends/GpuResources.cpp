@@ -269,6 +269,8 @@ unsigned GpuResources::font(const std::shared_ptr<const FontAtlas>& font) {
     }
     // White with the coverage as alpha, so that text draws with the pictures' program.
     const GLuint name = uploadWhiteWithCoverage(*font);
+    // The GPU holds the picture now; the font reads it again should it be needed once more.
+    font->releasePixels();
     fonts_[font.get()] = {font, name, true};
     return name;
 }

@@ -382,10 +382,16 @@ struct SceneDrawer::Frame {
     glm::mat4 shadowMatrix{1.0f};
 };
 
-bool SceneDrawer::build(Shading& shading, const std::string& defines, const char* vertex,
-                        const char* fragment, std::string& error) {
-    const std::string vertexSource = source(defines.c_str(), kPlace, vertex);
-    const std::string fragmentSource = source(defines.c_str(), kSunlit, fragment);
+bool SceneDrawer::build(Shading& shading, int kind, std::string& error) {
+    std::string defines = (kind & kShadowed) ? "#define SHADOWED\n" : "";
+    if (kind & kPlain) {
+        defines += "#define PLAIN\n";
+    }
+    const bool perCorner = (kind & kPerCorner) != 0;
+    const std::string vertexSource =
+        source(defines.c_str(), kPlace, perCorner ? kVertexLitVertex : kPixelVertex);
+    const std::string fragmentSource =
+        source(defines.c_str(), kSunlit, perCorner ? kVertexLitFragment : kPixelFragment);
     shading.program = GlProgram::build(vertexSource.c_str(), fragmentSource.c_str(), error);
     if (!shading.program) {
         return false;
@@ -398,29 +404,37 @@ bool SceneDrawer::build(Shading& shading, const std::string& defines, const char
     return true;
 }
 
-bool SceneDrawer::build(Shadings& set, const std::string& defines, std::string& error) {
-    return build(set.perPixel, defines, kPixelVertex, kPixelFragment, error) &&
-           build(set.perPixelPlain, defines + "#define PLAIN\n", kPixelVertex, kPixelFragment, error) &&
-           build(set.perCorner, defines, kVertexLitVertex, kVertexLitFragment, error) &&
-           build(set.perCornerPlain, defines + "#define PLAIN\n", kVertexLitVertex, kVertexLitFragment,
-                 error);
+const SceneDrawer::Shading* SceneDrawer::shading(int kind, const Frame& frame, Log& log) {
+    Shading& shading = shadings_[static_cast<std::size_t>(kind)];
+    if (!shading.program && !shading.failed) {
+        std::string error;
+        if (!build(shading, kind, error)) {
+            shading.failed = true;
+            log.error("some surfaces of the scene cannot be drawn: " + error);
+        } else {
+            setUp(shading, frame);
+        }
+    }
+    return shading.program ? &shading : nullptr;
 }
 
-std::unique_ptr<SceneDrawer> SceneDrawer::create(std::string& error) {
-    std::unique_ptr<SceneDrawer> drawer(new SceneDrawer());
-    if (!build(drawer->unshadowed_, "", error) || !build(drawer->shadowed_, "#define SHADOWED\n", error)) {
-        return nullptr;
+ShadowMap* SceneDrawer::shadowMap(Log& log) {
+    if (!shadows_ && !shadowsFailed_) {
+        std::string error;
+        shadows_ = ShadowMap::create(error);
+        if (!shadows_) {
+            shadowsFailed_ = true;
+            log.error("the scene is drawn without shadows: " + error);
+        }
     }
-    drawer->shadows_ = ShadowMap::create(error);
-    if (!drawer->shadows_) {
-        return nullptr;
-    }
-    return drawer;
+    return shadows_.get();
 }
+
+SceneDrawer::SceneDrawer() = default;
 
 SceneDrawer::~SceneDrawer() = default;
 
-void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
+void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     const GlProgram& p = *shading.program;
     p.use();
     const auto vec3 = [&](const char* name, glm::vec3 v) { gl().Uniform3f(p.uniform(name), v.x, v.y, v.z); };
@@ -444,12 +458,6 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
         gl().Uniform1f(p.uniform("uShadowSpread"), kShadowSpread / static_cast<float>(ShadowMap::kSize));
         gl().Uniform1i(p.uniform("uOnce"), 1);
         gl().Uniform1i(p.uniform("uShadowMap"), 1);
-    }
-}
-
-void SceneDrawer::setUp(const Shadings& set, const Frame& frame) const {
-    for (const Shading* shading : {&set.perPixel, &set.perPixelPlain, &set.perCorner, &set.perCornerPlain}) {
-        setUp(*shading, frame);
     }
 }
 
@@ -510,12 +518,16 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     }
     const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
     if (frame.shadowed) {
-        // The map has a framebuffer of its own; the scene's is bound again after it.
+        // The map has a framebuffer of its own, made with it; the scene's is bound again after it.
         GLint target = 0;
         GLint viewport[4] = {0, 0, 0, 0};
         gl().GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         gl().GetIntegerv(GL_VIEWPORT, viewport);
-        shadows_->render(items, frame.shadowMatrix, frame.shadowed->first, frame.shadowed->second, gpu);
+        if (ShadowMap* map = shadowMap(engine.log())) {
+            map->render(items, frame.shadowMatrix, frame.shadowed->first, frame.shadowed->second, gpu);
+        } else {
+            frame.shadowed.reset();
+        }
         gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         gl().Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
@@ -523,9 +535,10 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         drawBackdrop(camera, size, gpu, quads);
     }
     // Surfaces out of the shadow map's reach are drawn without it even when the light casts shadows.
-    setUp(unshadowed_, frame);
-    if (frame.shadowed) {
-        setUp(shadowed_, frame);
+    for (std::size_t kind = 0; kind < shadings_.size(); ++kind) {
+        if (shadings_[kind].program && (frame.shadowed || !(kind & kShadowed))) {
+            setUp(shadings_[kind], frame);
+        }
     }
     if (frame.shadowed) {
         gl().ActiveTexture(GL_TEXTURE1);
@@ -557,7 +570,12 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         if (inView(frame.planes, item.model, mesh)) {
             const bool shadowed =
                 frame.shadowed && inShadowMap(frame.shadowMatrix, frame.shadowed->second, item.model, mesh);
-            drawItem(item, mesh, shadowed ? shadowed_ : unshadowed_, gpu, bound);
+            const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
+            const int kind =
+                (shadowed ? kShadowed : 0) | (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
+            if (const Shading* way = shading(kind, frame, engine.log())) {
+                drawItem(item, mesh, picture, *way, gpu, bound);
+            }
         }
     }
     gl().BindVertexArray(0);
@@ -572,10 +590,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
 }
 
 void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
-                           const Shadings& shadings, GpuResources& gpu, Bound& bound) {
-    const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
-    const Shading& shading = mesh.faceted ? (picture ? shadings.perCorner : shadings.perCornerPlain)
-                                          : (picture ? shadings.perPixel : shadings.perPixelPlain);
+                           const std::shared_ptr<Texture>& picture, const Shading& shading, GpuResources& gpu,
+                           Bound& bound) {
     if (bound.shading != &shading) {
         shading.program->use();
         bound.shading = &shading;
