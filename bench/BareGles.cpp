@@ -1,6 +1,8 @@
 // The floor of the window benchmarks: the least an SDL2 + OpenGL ES 3 program does to show a picture.
 //
 //   bench_bare startup W H      opens a window and a context, clears, presents once and quits
+//   bench_bare first-flat W H   the same with one flat full-window layer drawn in that frame: the least
+//                               a program that draws anything at all pays the driver to start
 //   bench_bare clear W H N      N frames that only clear; prints the median milliseconds of a frame
 //   bench_bare flat W H N       N frames that clear and cover the window once with a flat colour
 //
@@ -76,7 +78,7 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_bare startup|clear|flat W H [FRAMES]\n");
+        std::fprintf(stderr, "usage: bench_bare startup|first-flat|clear|flat W H [FRAMES]\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -104,8 +106,15 @@ int main(int argc, char** argv) {
     gl.viewport(0, 0, width, height);
     gl.clearColor(0.8f, 0.9f, 1.0f, 1.0f);
 
-    if (mode == "startup") {
+    if (mode == "startup" || mode == "first-flat") {
         gl.clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (mode == "first-flat") {
+            unsigned vertexArray = 0;
+            gl.genVertexArrays(1, &vertexArray);
+            gl.bindVertexArray(vertexArray);
+            gl.useProgram(flatProgram(gl));
+            gl.drawArrays(GL_TRIANGLES, 0, 3);
+        }
         SDL_GL_SwapWindow(window);
         gl.finish();
     } else {

@@ -145,20 +145,32 @@ class Bench {
         fs::remove_all(work_, ignored);
     }
 
+    // Against the bare program's start and peak, and for reference the bare program that also draws a
+    // flat layer: what the driver costs any program that draws at all (it compiles the layer's code in
+    // its first frame), which the game's figures cannot go below.
     void startUpAndPeak() {
-        std::vector<double> game, bare, gamePeak, barePeak;
+        std::vector<double> game, bare, flat, gamePeak, barePeak, flatPeak;
+        const std::string w = std::to_string(kSmall[0]);
+        const std::string h = std::to_string(kSmall[1]);
         for (int i = 0; i < runs_; ++i) {
-            const Run b =
-                run({exe("bench_bare"), "startup", std::to_string(kSmall[0]), std::to_string(kSmall[1])});
+            const Run b = run({exe("bench_bare"), "startup", w, h});
             const Run g = run({kGame, "--frames", "1", "--data-dir", freshData()});
+            const Run f = run({exe("bench_bare"), "first-flat", w, h});
             bare.push_back(b.seconds);
             game.push_back(g.seconds);
+            flat.push_back(f.seconds);
             barePeak.push_back(b.peakMiB);
             gamePeak.push_back(run({kGame, "--frames", "60", "--data-dir", freshData()}).peakMiB);
+            flatPeak.push_back(run({exe("bench_bare"), "flat", w, h, "50"}).peakMiB);  // 60 frames drawn
         }
         start_ = {"start to first frame and exit, 921 × 691", "s", median(game), median(bare), "≤ 2×"};
+        startFloor_ = {"  (for reference: bare, its first frame one flat layer)", "s", median(flat),
+                       median(bare), "—"};
         peak_ = {"peak memory, window (60 frames)", "MiB", median(gamePeak), median(barePeak), "≤ 1.3×"};
+        peakFloor_ = {"  (for reference: bare, 60 frames of one flat layer)", "MiB", median(flatPeak),
+                      median(barePeak), "—"};
         print(start_);
+        print(startFloor_);
     }
 
     void frames(const int size[2]) {
@@ -230,7 +242,10 @@ class Bench {
                "≤ 1.1× (libpng alone)"});
     }
 
-    void peak() { print(peak_); }
+    void peak() {
+        print(peak_);
+        print(peakFloor_);
+    }
 
   private:
     static constexpr const char* kGame = TOYRING_GAME;
@@ -354,7 +369,7 @@ class Bench {
     fs::path work_;
     fs::path manyToys_;
     int dataCount_ = 0;
-    Row start_, peak_;
+    Row start_, startFloor_, peak_, peakFloor_;
 };
 
 }  // namespace

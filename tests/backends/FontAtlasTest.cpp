@@ -189,4 +189,30 @@ TEST(FontAtlas, LoadsTheBakedFileBesideTheFontAndBakesAgainWhenItDoesNotMatch) {
     EXPECT_NE(lines[0].text.find("DejaVuSans.atlas"), std::string::npos) << lines[0].text;
 }
 
+// Once the GPU holds the picture the font lets its pixels go; asked again, it reads them from the
+// baked file it came from (the marked pixel tells the file from a bake), or bakes them again.
+TEST(FontAtlas, ReadsItsPictureAgainAfterLettingItGo) {
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets / "fonts");
+    std::filesystem::copy_file(TOYRING_BUILD_ASSETS "/fonts/DejaVuSans.ttf", assets / "fonts/DejaVuSans.ttf");
+    std::vector<std::uint8_t> marked = gameFont().baked();
+    marked.back() = static_cast<std::uint8_t>(gameFont().pixels().back() ^ 0xff);
+    std::ofstream(assets / "fonts/DejaVuSans.atlas", std::ios::binary)
+        .write(reinterpret_cast<const char*>(marked.data()), static_cast<std::streamsize>(marked.size()));
+    testing_support::TestEngine engine(assets.path());
+    const auto read = FontAtlas::load(*engine, "fonts/DejaVuSans.ttf");
+    ASSERT_NE(read, nullptr);
+    const std::vector<std::uint8_t> before = read->pixels();
+    read->releasePixels();
+    EXPECT_EQ(read->pixels(), before);
+    EXPECT_EQ(read->pixels().back(), marked.back());
+
+    std::string error;
+    const auto baked = FontAtlas::bake(fontBytes(), "fonts/DejaVuSans.ttf", error);
+    ASSERT_NE(baked, nullptr) << error;
+    baked->releasePixels();
+    expectSameAtlas(*baked, gameFont());
+    EXPECT_TRUE(engine->log().take().empty());
+}
+
 }  // namespace

@@ -17,7 +17,8 @@ namespace {
 using engine::AudioClip;
 using engine::SdlAudioSink;
 
-// A 440 Hz tone at a rate and channel count that the device does not use, so it must be converted.
+// A 440 Hz tone at a rate and channel count that the device does not use, so that the mixer must read
+// it at its own.
 std::shared_ptr<const AudioClip> tone(int rate, float seconds, std::int16_t amplitude) {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(static_cast<float>(rate) * seconds));
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -35,7 +36,7 @@ std::vector<std::int16_t> samplesIn(const std::filesystem::path& file) {
     return samples;
 }
 
-TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
+TEST(SdlAudioSink, WritesTheSoundToTheDeviceAtTheDevicesRate) {
     testing_support::TempDir dir;
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", (dir / "out.raw").string());
@@ -47,8 +48,8 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
         // Nothing has played, so no device is open yet: stopping a voice must not need one.
         sink.stop(1);
         EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
-        // The first sound opens the device and is converted at the start of the next frame, so that
-        // the frame that asked for it is not held back.
+        // The first sound opens the device at the start of the next frame, so that the frame that
+        // asked for it is not held back.
         const auto clip = tone(22050, 0.15f, 20000);
         sink.play(1, clip, {0.5f});
         EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
@@ -67,7 +68,7 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
         sounding += s != 0;
         loudest = std::max(loudest, std::abs(static_cast<int>(s)));
     }
-    // Both channels of 0.15 s at the device's rate, give or take the converter's edges.
+    // Both channels of 0.15 s at the device's rate, give or take the tone's crossings of zero.
     const double expected = 0.15 * rate * 2;
     EXPECT_GT(static_cast<double>(sounding), expected * 0.8);
     EXPECT_LT(static_cast<double>(sounding), expected * 1.1);
@@ -75,21 +76,13 @@ TEST(SdlAudioSink, WritesTheConvertedSoundToTheDevice) {
     EXPECT_TRUE(log.pending().empty());
 }
 
-// A sound converted before starts at once; one that waits for the next frame is cut off by a stop or a
-// later play on its voice, as a sound that had started would be.
-TEST(SdlAudioSink, StartsAConvertedSoundAtOnceAndAWaitingOneAsItsVoiceWasLastAsked) {
+// Once the device is open a sound starts at once; one that waits for it to open is cut off by a stop
+// or a later play on its voice, as a sound that had started would be.
+TEST(SdlAudioSink, StartsASoundAtOnceOnAnOpenDeviceAndAWaitingOneAsItsVoiceWasLastAsked) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     engine::Log log;
     log.setEcho(false);
     SdlAudioSink sink(log);
-    const auto heard = tone(22050, 0.5f, 20000);
-    sink.play(1, heard, {0.5f});
-    sink.beginFrame();
-    ASSERT_TRUE(sink.mixer().playing(1));
-    sink.stop(1);
-    sink.play(1, heard, {0.5f});
-    EXPECT_TRUE(sink.mixer().playing(1));
-
     sink.play(2, tone(11025, 0.5f, 20000), {0.5f});
     sink.stop(2);
     sink.play(3, tone(11025, 0.5f, 20000), {0.5f});
@@ -98,7 +91,15 @@ TEST(SdlAudioSink, StartsAConvertedSoundAtOnceAndAWaitingOneAsItsVoiceWasLastAsk
     sink.beginFrame();
     EXPECT_FALSE(sink.mixer().playing(2));
     EXPECT_TRUE(sink.mixer().playing(3));
-    EXPECT_EQ(sink.mixer().voices(), 2u);  // 1 and 3: the second play of 3 replaced its first
+    EXPECT_EQ(sink.mixer().voices(), 1u);  // the second play of 3 replaced its first
+
+    const auto heard = tone(22050, 0.5f, 20000);
+    sink.play(1, heard, {0.5f});
+    EXPECT_TRUE(sink.mixer().playing(1));
+    sink.stop(1);
+    EXPECT_FALSE(sink.mixer().playing(1));
+    sink.play(1, heard, {0.5f});
+    EXPECT_TRUE(sink.mixer().playing(1));
     EXPECT_TRUE(log.pending().empty());
 }
 

@@ -28,8 +28,8 @@ class AudioSink {
     // also what already plays turns down.
     virtual void setBusVolume(AudioBus bus, float volume) = 0;
     virtual void setMasterVolume(float volume) = 0;
-    // At the start of each frame: work a play of the frame before put off (opening the device,
-    // converting a sound the first time), so that the frame that asked is not held back by it.
+    // At the start of each frame: work a play of the frame before put off (opening the device at the
+    // first sound), so that the frame that asked is not held back by it.
     virtual void beginFrame() {}
 };
 

@@ -165,6 +165,8 @@ std::shared_ptr<FontAtlas> FontAtlas::loadFile(Engine& engine, const std::filesy
     if (const std::filesystem::path baked = bakedPath(file); engine.files().exists(baked)) {
         if (auto bakedBytes = engine.files().readBytes(baked)) {
             if (auto atlas = fromBaked(std::move(*bytes), path, std::move(*bakedBytes), error)) {
+                atlas->engine_ = &engine;
+                atlas->bakedFile_ = baked;
                 return atlas;
             }
             engine.log().warning("font " + baked.string() + ": " + error + "; the font is baked again");
@@ -328,6 +330,36 @@ std::shared_ptr<FontAtlas> FontAtlas::fromBaked(std::vector<std::uint8_t> ttf, s
     atlas->height_ = static_cast<int>(rows);
     atlas->path_ = std::move(path);
     return atlas;
+}
+
+const std::vector<std::uint8_t>& FontAtlas::pixels() const {
+    if (!pixels_.empty()) {
+        return pixels_;
+    }
+    std::string error;
+    std::shared_ptr<FontAtlas> again;
+    if (engine_) {
+        if (auto baked = engine_->files().readBytes(bakedFile_)) {
+            again = fromBaked(font_->bytes, path_, std::move(*baked), error);
+        }
+    }
+    if (!again) {
+        again = bake(font_->bytes, path_, error);
+    }
+    if (again && again->width_ == width_ && again->height_ == height_) {
+        pixels_ = std::move(again->pixels_);
+    } else {
+        if (engine_) {
+            engine_->log().error("font " + bakedFile_.string() + ": its picture cannot be read again (" +
+                                 (error.empty() ? "another size" : error) + "); its texts are not drawn");
+        }
+        pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    }
+    return pixels_;
+}
+
+void FontAtlas::releasePixels() const {
+    pixels_ = {};
 }
 
 const FontAtlas::Glyph* FontAtlas::glyph(char32_t codePoint) const {

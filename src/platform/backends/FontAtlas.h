@@ -73,7 +73,10 @@ class FontAtlas {
     // One byte of coverage per pixel, rows from the top down.
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const;
+    // Lets the picture's pixels go once a backend holds its own copy (a megabyte for the game's font);
+    // pixels() reads them again from the baked file when asked, or bakes them again.
+    void releasePixels() const;
     const std::string& assetPath() const { return path_; }
 
   private:
@@ -89,8 +92,12 @@ class FontAtlas {
     float ascent_ = 0.0f;
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;  // empty once released
     std::string path_;
+    // Where the picture was read from, to read it again; empty when it was baked here. The engine
+    // outlives its assets.
+    Engine* engine_ = nullptr;
+    std::filesystem::path bakedFile_;
 };
 
 }  // namespace engine

@@ -81,16 +81,20 @@ vec3 highlight(vec3 normal, vec3 world) {
 }
 )";
 
-// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read four
-// times round the point, each read filtered between texels, for a soft edge. Outside the map nothing
-// is shadowed. The reads are a loop run once (uOnce is 1) that a software renderer skips for blocks
-// of pixels wholly outside the map, as most of the floor is.
+// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
+// filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
+// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (uOnce
+// is 1) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
 constexpr const char* kSunlit = R"(
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowSpread;
 uniform int uOnce;
 in vec3 vShadow;
+#endif
+#ifdef FLOOR
+uniform sampler2D uFloorShade;
+uniform int uOnce;
+in vec2 vShade;
 #endif
 in vec2 vGround;
 float sunlit() {
@@ -99,31 +103,40 @@ float sunlit() {
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
     for (int once = 0; once < uOnce && inside; ++once) {
-        float d = uShadowSpread;
-        float shade = texture(uShadowMap, vec3(p.x - d, p.y - 0.4 * d, p.z)) +
-                      texture(uShadowMap, vec3(p.x + d, p.y + 0.4 * d, p.z)) +
-                      texture(uShadowMap, vec3(p.x - 0.4 * d, p.y + d, p.z)) +
-                      texture(uShadowMap, vec3(p.x + 0.4 * d, p.y - d, p.z));
-        lit *= 0.25 * shade;
+        lit *= texture(uShadowMap, p);
+    }
+#endif
+#ifdef FLOOR
+    bool inside = vShade.x > 0.0 && vShade.x < 1.0 && vShade.y > 0.0 && vShade.y < 1.0;
+    for (int once = 0; once < uOnce && inside; ++once) {
+        lit *= texture(uFloorShade, vShade).r;
     }
 #endif
     return lit;
 }
 )";
 
-// Where a vertex stands for the pool and the shadow map. The point read in the map is moved a little
-// out along the normal, so that a surface never shadows itself where the map's texels step across it.
+// Where a vertex stands for the pool and the shadow map (or the floor's shade). The point read in the
+// map is moved a little out along the normal, so that a surface never shadows itself where the map's
+// texels step across it.
 constexpr const char* kPlace = R"(
 #ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 out vec3 vShadow;
 #endif
+#ifdef FLOOR
+uniform vec4 uShadeArea;  // the shade's lowest x and z, and one over its size each way
+out vec2 vShade;
+#endif
 out vec2 vGround;
 void place(vec3 world, vec3 normal) {
     vGround = world.xz;
 #ifdef SHADOWED
     vShadow = (uShadowMatrix * vec4(world + normalize(normal) * uNormalOffset, 1.0)).xyz;
+#endif
+#ifdef FLOOR
+    vShade = (world.xz - uShadeArea.xy) * uShadeArea.zw;
 #endif
 }
 )";
@@ -295,11 +308,7 @@ constexpr float kNightFill = 0.14f;    // of the lamp, from the eye's side
 // The night's backdrop: the chosen colour, dimmed, darker towards the top of the screen.
 constexpr float kBackdropTop = 0.3f;
 constexpr float kBackdropBottom = 0.62f;
-// Shadow filtering: how far apart the four reads are, and how far out along the normal a surface is
-// looked up, both in texels of the map.
-constexpr float kShadowSpread = 1.2f;
-constexpr float kNormalOffset = 1.5f;
-// Beyond the normal offset and the reads' spread, in the map's own terms.
+// Beyond the normal offset and the read's filter, in the map's own terms.
 constexpr float kShadowMargin = 4.0f / static_cast<float>(ShadowMap::kSize);
 constexpr float kOverlayDepth = 0.5f;  // where the overlay's depth range ends and the room's begins
 
@@ -347,6 +356,27 @@ bool inShadowMap(const glm::mat4& worldToMap, float radius, const glm::mat4& mod
            at.z - reach < 1.0f;
 }
 
+// The room's floor: the first opaque surface that lies level and faces straight up, outside the
+// overlay. It takes the shadows from the floor's shade rather than the map.
+bool isFloor(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh) {
+    const glm::vec3 up = glm::normalize(glm::vec3(item.model[1]));
+    return mesh.level && !item.overlay && !item.material->transparent() && up.y > 0.9999f &&
+           std::abs(item.model[0].y) < 1e-4f && std::abs(item.model[2].y) < 1e-4f;
+}
+
+const DrawList::Item* findFloor(const std::vector<DrawList::Item>& items, GpuResources& gpu) {
+    for (const DrawList::Item& item : items) {
+        if (isFloor(item, gpu.mesh(item.renderer->mesh))) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+float floorHeight(const DrawList::Item& floor, GpuResources& gpu) {
+    return (floor.model * glm::vec4(gpu.mesh(floor.renderer->mesh).centre, 1.0f)).y;
+}
+
 // The active objects of the 3D scene. A canvas and what it holds are the interface's, drawn over the
 // scene by themselves: its lists may hold thousands of objects and nothing of the scene.
 void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
@@ -380,12 +410,23 @@ struct SceneDrawer::Frame {
     // The shadow sphere, when the light casts shadows this frame.
     std::optional<std::pair<glm::vec3, float>> shadowed;
     glm::mat4 shadowMatrix{1.0f};
+    // Where the floor's shade lies, when the floor reads it this frame.
+    std::optional<ShadowMap::FloorShade> floorShade;
 };
 
-bool SceneDrawer::build(Shading& shading, const std::string& defines, const char* vertex,
-                        const char* fragment, std::string& error) {
-    const std::string vertexSource = source(defines.c_str(), kPlace, vertex);
-    const std::string fragmentSource = source(defines.c_str(), kSunlit, fragment);
+bool SceneDrawer::build(Shading& shading, int kind, std::string& error) {
+    std::string defines = (kind & kShadowed) ? "#define SHADOWED\n" : "";
+    if (kind & kFloor) {
+        defines += "#define FLOOR\n";
+    }
+    if (kind & kPlain) {
+        defines += "#define PLAIN\n";
+    }
+    const bool perCorner = (kind & kPerCorner) != 0;
+    const std::string vertexSource =
+        source(defines.c_str(), kPlace, perCorner ? kVertexLitVertex : kPixelVertex);
+    const std::string fragmentSource =
+        source(defines.c_str(), kSunlit, perCorner ? kVertexLitFragment : kPixelFragment);
     shading.program = GlProgram::build(vertexSource.c_str(), fragmentSource.c_str(), error);
     if (!shading.program) {
         return false;
@@ -398,29 +439,37 @@ bool SceneDrawer::build(Shading& shading, const std::string& defines, const char
     return true;
 }
 
-bool SceneDrawer::build(Shadings& set, const std::string& defines, std::string& error) {
-    return build(set.perPixel, defines, kPixelVertex, kPixelFragment, error) &&
-           build(set.perPixelPlain, defines + "#define PLAIN\n", kPixelVertex, kPixelFragment, error) &&
-           build(set.perCorner, defines, kVertexLitVertex, kVertexLitFragment, error) &&
-           build(set.perCornerPlain, defines + "#define PLAIN\n", kVertexLitVertex, kVertexLitFragment,
-                 error);
+const SceneDrawer::Shading* SceneDrawer::shading(int kind, const Frame& frame, Log& log) {
+    Shading& shading = shadings_[static_cast<std::size_t>(kind)];
+    if (!shading.program && !shading.failed) {
+        std::string error;
+        if (!build(shading, kind, error)) {
+            shading.failed = true;
+            log.error("some surfaces of the scene cannot be drawn: " + error);
+        } else {
+            setUp(shading, frame);
+        }
+    }
+    return shading.program ? &shading : nullptr;
 }
 
-std::unique_ptr<SceneDrawer> SceneDrawer::create(std::string& error) {
-    std::unique_ptr<SceneDrawer> drawer(new SceneDrawer());
-    if (!build(drawer->unshadowed_, "", error) || !build(drawer->shadowed_, "#define SHADOWED\n", error)) {
-        return nullptr;
+ShadowMap* SceneDrawer::shadowMap(Log& log) {
+    if (!shadows_ && !shadowsFailed_) {
+        std::string error;
+        shadows_ = ShadowMap::create(error);
+        if (!shadows_) {
+            shadowsFailed_ = true;
+            log.error("the scene is drawn without shadows: " + error);
+        }
     }
-    drawer->shadows_ = ShadowMap::create(error);
-    if (!drawer->shadows_) {
-        return nullptr;
-    }
-    return drawer;
+    return shadows_.get();
 }
+
+SceneDrawer::SceneDrawer() = default;
 
 SceneDrawer::~SceneDrawer() = default;
 
-void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
+void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     const GlProgram& p = *shading.program;
     p.use();
     const auto vec3 = [&](const char* name, glm::vec3 v) { gl().Uniform3f(p.uniform(name), v.x, v.y, v.z); };
@@ -440,16 +489,15 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) const {
     if (frame.shadowed) {
         const float texel = 2.0f * frame.shadowed->second / static_cast<float>(ShadowMap::kSize);
         gl().UniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
-        gl().Uniform1f(p.uniform("uNormalOffset"), kNormalOffset * texel);
-        gl().Uniform1f(p.uniform("uShadowSpread"), kShadowSpread / static_cast<float>(ShadowMap::kSize));
+        gl().Uniform1f(p.uniform("uNormalOffset"), ShadowMap::kNormalOffset * texel);
         gl().Uniform1i(p.uniform("uOnce"), 1);
         gl().Uniform1i(p.uniform("uShadowMap"), 1);
     }
-}
-
-void SceneDrawer::setUp(const Shadings& set, const Frame& frame) const {
-    for (const Shading* shading : {&set.perPixel, &set.perPixelPlain, &set.perCorner, &set.perCornerPlain}) {
-        setUp(*shading, frame);
+    if (frame.floorShade) {
+        const ShadowMap::FloorShade& shade = *frame.floorShade;
+        const glm::vec2 across = 1.0f / (shade.high - shade.low);
+        gl().Uniform4f(p.uniform("uShadeArea"), shade.low.x, shade.low.y, across.x, across.y);
+        gl().Uniform1i(p.uniform("uFloorShade"), 2);
     }
 }
 
@@ -509,13 +557,22 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         light(*sun, camera, detailed, frame);
     }
     const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
+    const DrawList::Item* floor = findFloor(items, gpu);
     if (frame.shadowed) {
-        // The map has a framebuffer of its own; the scene's is bound again after it.
+        // The map has a framebuffer of its own, made with it; the scene's is bound again after it.
         GLint target = 0;
         GLint viewport[4] = {0, 0, 0, 0};
         gl().GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         gl().GetIntegerv(GL_VIEWPORT, viewport);
-        shadows_->render(items, frame.shadowMatrix, frame.shadowed->first, frame.shadowed->second, gpu);
+        if (ShadowMap* map = shadowMap(engine.log())) {
+            const std::optional<float> height =
+                floor ? std::optional(floorHeight(*floor, gpu)) : std::nullopt;
+            map->render(items, frame.lightDirection, frame.shadowed->first, frame.shadowed->second, height,
+                        gpu);
+            frame.floorShade = map->floorShade();
+        } else {
+            frame.shadowed.reset();
+        }
         gl().BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         gl().Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
@@ -523,14 +580,21 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         drawBackdrop(camera, size, gpu, quads);
     }
     // Surfaces out of the shadow map's reach are drawn without it even when the light casts shadows.
-    setUp(unshadowed_, frame);
-    if (frame.shadowed) {
-        setUp(shadowed_, frame);
+    for (std::size_t kind = 0; kind < shadings_.size(); ++kind) {
+        if (shadings_[kind].program && (frame.shadowed || !(kind & kShadowed)) &&
+            (frame.floorShade || !(kind & kFloor))) {
+            setUp(shadings_[kind], frame);
+        }
     }
     if (frame.shadowed) {
         gl().ActiveTexture(GL_TEXTURE1);
         gl().BindTexture(GL_TEXTURE_2D, shadows_->texture());
         gl().BindSampler(1, 0);
+    }
+    if (frame.floorShade) {
+        gl().ActiveTexture(GL_TEXTURE2);
+        gl().BindTexture(GL_TEXTURE_2D, shadows_->shadeTexture());
+        gl().BindSampler(2, 0);
     }
     gl().ActiveTexture(GL_TEXTURE0);
 
@@ -557,7 +621,16 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         if (inView(frame.planes, item.model, mesh)) {
             const bool shadowed =
                 frame.shadowed && inShadowMap(frame.shadowMatrix, frame.shadowed->second, item.model, mesh);
-            drawItem(item, mesh, shadowed ? shadowed_ : unshadowed_, gpu, bound);
+            const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
+            // The floor reads its shade instead, and is flat.
+            const bool shaded = frame.floorShade && &item == floor;
+            const int kind = (shaded     ? kFloor
+                              : shadowed ? kShadowed
+                                         : 0) |
+                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
+            if (const Shading* way = shading(kind, frame, engine.log())) {
+                drawItem(item, mesh, picture, *way, gpu, bound);
+            }
         }
     }
     gl().BindVertexArray(0);
@@ -572,10 +645,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
 }
 
 void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
-                           const Shadings& shadings, GpuResources& gpu, Bound& bound) {
-    const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
-    const Shading& shading = mesh.faceted ? (picture ? shadings.perCorner : shadings.perCornerPlain)
-                                          : (picture ? shadings.perPixel : shadings.perPixelPlain);
+                           const std::shared_ptr<Texture>& picture, const Shading& shading, GpuResources& gpu,
+                           Bound& bound) {
     if (bound.shading != &shading) {
         shading.program->use();
         bound.shading = &shading;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -16,8 +17,10 @@ class FontAtlas;
 class GlProgram;
 class Label3D;
 class Light;
+class Log;
 class QuadBatch;
 class ShadowMap;
+class Texture;
 struct TextBlock;
 
 // Draws the 3D scene as the camera sees it, in the draw list's order: lit opaque surfaces, the
@@ -29,9 +32,14 @@ struct TextBlock;
 // with a highlight per pixel (see the shaders).
 class SceneDrawer {
   public:
-    // Null, with the reason in `error`, when the shaders do not build.
-    static std::unique_ptr<SceneDrawer> create(std::string& error);
+    // Each way of drawing a surface is built at its first use, and the shadow map with the first frame
+    // that casts shadows: a run in simple graphics builds neither the shadowed ways nor the map, and a
+    // way no surface takes is never built. One that will not build is logged once; the surfaces it
+    // would draw are then left out, and the scene draws without shadows when the map cannot be made.
+    SceneDrawer();
     ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
 
     // `font` may be null: the 3D labels are then left out. Into the framebuffer bound, which the
     // caller has cleared; `detailed` draws the shadows.
@@ -39,18 +47,16 @@ class SceneDrawer {
               QuadBatch& quads, const std::shared_ptr<const FontAtlas>& font);
 
   private:
-    // One way of drawing a surface: its program and where its uniforms are.
+    // One way of drawing a surface: its program and where its uniforms are, once built.
     struct Shading {
         std::unique_ptr<GlProgram> program;
-        int model, baseColor, uvOffset, opaque;  // set for each surface; the rest once a frame
+        bool failed = false;                                         // its shaders would not build (logged)
+        int model = -1, baseColor = -1, uvOffset = -1, opaque = -1;  // set for each surface
     };
-    // Each also without a picture to read, which a software renderer would sample for every pixel.
-    struct Shadings {
-        Shading perPixel;
-        Shading perPixelPlain;
-        Shading perCorner;
-        Shading perCornerPlain;
-    };
+    // The ways, by these flags: in the sun's shadow map's reach; lit per corner (faceted surfaces)
+    // rather than per pixel; without a picture to read, which a software renderer would sample for
+    // every pixel; the floor, shadowed through its shade rather than the map (never with kShadowed).
+    enum ShadingKind { kShadowed = 1, kPerCorner = 2, kPlain = 4, kFloor = 8, kShadingKinds = 16 };
     // What the last draw left bound, so that a draw changes only what differs from it.
     struct Bound {
         const Shading* shading = nullptr;
@@ -61,24 +67,26 @@ class SceneDrawer {
     };
     struct Frame;
 
-    SceneDrawer() = default;
-    static bool build(Shading& shading, const std::string& defines, const char* vertex, const char* fragment,
-                      std::string& error);
-    static bool build(Shadings& set, const std::string& defines, std::string& error);
+    // The way of `kind`, built now if it has not been and set up for the frame; null when it does not
+    // build.
+    const Shading* shading(int kind, const Frame& frame, Log& log);
+    static bool build(Shading& shading, int kind, std::string& error);
+    // The shadow map, made at its first use; null when it cannot be (logged once).
+    ShadowMap* shadowMap(Log& log);
     static void light(const Light& light, const Camera& camera, bool detailed, Frame& frame);
     static void drawBackdrop(const Camera& camera, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads);
-    void setUp(const Shading& shading, const Frame& frame) const;
-    void setUp(const Shadings& set, const Frame& frame) const;
-    void drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh, const Shadings& shadings,
-                  GpuResources& gpu, Bound& bound);
+    static void setUp(const Shading& shading, const Frame& frame);
+    static void drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
+                         const std::shared_ptr<Texture>& picture, const Shading& shading, GpuResources& gpu,
+                         Bound& bound);
     void drawLabels(Engine& engine, const glm::mat4& viewProjection, GpuResources& gpu, QuadBatch& quads,
                     const std::shared_ptr<const FontAtlas>& font);
     static void addPlate(const Label3D& label, const TextBlock& block, const glm::mat4& model,
                          GpuResources& gpu, QuadBatch& quads);
 
-    Shadings unshadowed_;
-    Shadings shadowed_;
+    std::array<Shading, kShadingKinds> shadings_;
     std::unique_ptr<ShadowMap> shadows_;
+    bool shadowsFailed_ = false;
 };
 
 }  // namespace engine

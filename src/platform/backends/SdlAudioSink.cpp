@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -14,8 +13,7 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kChannels = 2;
-constexpr int kBufferFrames = 1024;    // about 21 ms: short enough that a tap is heard with it
-constexpr std::size_t kPiece = 16384;  // samples handed to the converter at a time
+constexpr int kBufferFrames = 1024;  // about 21 ms: short enough that a tap is heard with it
 
 void mixInto(void* sink, Uint8* stream, int bytes) {
     std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream),
@@ -25,7 +23,7 @@ void mixInto(void* sink, Uint8* stream, int bytes) {
 
 }  // namespace
 
-SdlAudioSink::SdlAudioSink(Log& log) : log_(log), rate_(kRate), mixer_(kChannels) {}
+SdlAudioSink::SdlAudioSink(Log& log) : log_(log), mixer_(kChannels, kRate) {}
 
 SdlAudioSink::~SdlAudioSink() {
     if (device_ != 0) {
@@ -60,8 +58,7 @@ bool SdlAudioSink::open(std::string& error) {
         return false;
     }
     device_ = device;
-    rate_ = have.freq;
-    mixer_ = VoiceMixer(have.channels);
+    mixer_ = VoiceMixer(have.channels, have.freq);
     mixer_.setBusVolume(AudioBus::effects, effectsVolume_);
     mixer_.setBusVolume(AudioBus::music, musicVolume_);
     mixer_.setMasterVolume(masterVolume_);
@@ -85,66 +82,12 @@ bool SdlAudioSink::opened() {
     return true;
 }
 
-VoiceMixer::Samples SdlAudioSink::convertedBefore(const std::shared_ptr<const AudioClip>& clip) const {
-    const auto it = cache_.find(clip.get());
-    // Another clip may live where a freed one was.
-    return it != cache_.end() && it->second.clip.lock() == clip ? it->second.samples : nullptr;
-}
-
-VoiceMixer::Samples SdlAudioSink::converted(const std::shared_ptr<const AudioClip>& clip) {
-    if (VoiceMixer::Samples before = convertedBefore(clip)) {
-        return before;
-    }
-    std::erase_if(cache_, [](const auto& entry) { return entry.second.clip.expired(); });
-
-    // Through a stream, a piece at a time: SDL's one-shot converter wants room for many times the
-    // clip at once, which for the room's music is more than all the rest of the game holds.
-    const auto failed = [&] {
-        log_.error("sound " + clip->assetPath() +
-                   " cannot be converted for the sound device: " + SDL_GetError());
-        return nullptr;
-    };
-    const std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->sampleRate(),
-                           AUDIO_S16SYS, static_cast<Uint8>(mixer_.channels()), rate_),
-        SDL_FreeAudioStream);
-    if (!stream) {
-        return failed();
-    }
-    const std::vector<std::int16_t>& in = clip->samples();
-    auto samples = std::make_shared<std::vector<std::int16_t>>();
-    samples->reserve(static_cast<std::size_t>(static_cast<double>(in.size()) * rate_ / clip->sampleRate() *
-                                              mixer_.channels() / clip->channels()) +
-                     kPiece);
-    const auto take = [&] {
-        const std::size_t had = samples->size();
-        samples->resize(had + static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
-                                  sizeof(std::int16_t));
-        const std::size_t bytes = (samples->size() - had) * sizeof(std::int16_t);
-        return SDL_AudioStreamGet(stream.get(), samples->data() + had, static_cast<int>(bytes)) ==
-               static_cast<int>(bytes);
-    };
-    for (std::size_t at = 0; at < in.size(); at += kPiece) {
-        const std::size_t count = std::min(kPiece, in.size() - at);
-        if (SDL_AudioStreamPut(stream.get(), in.data() + at,
-                               static_cast<int>(count * sizeof(std::int16_t))) != 0 ||
-            !take()) {
-            return failed();
-        }
-    }
-    if (SDL_AudioStreamFlush(stream.get()) != 0 || !take()) {
-        return failed();
-    }
-    cache_[clip.get()] = {clip, samples};
-    return samples;
-}
-
 void SdlAudioSink::play(int voice, std::shared_ptr<const AudioClip> clip, const VoicePlay& how) {
     if (!clip || failed_) {
         return;
     }
-    if (VoiceMixer::Samples samples = device_ != 0 ? convertedBefore(clip) : nullptr) {
-        start(voice, std::move(samples), how);
+    if (device_ != 0) {
+        start(voice, std::move(clip), how);
         return;
     }
     // What the voice was asked for before in this frame is cut off, as playing it would have.
@@ -162,15 +105,13 @@ void SdlAudioSink::beginFrame() {
         return;
     }
     for (const Waiting& w : waiting) {
-        if (VoiceMixer::Samples samples = converted(w.clip)) {
-            start(w.voice, std::move(samples), w.how);
-        }
+        start(w.voice, w.clip, w.how);
     }
 }
 
-void SdlAudioSink::start(int voice, VoiceMixer::Samples samples, const VoicePlay& how) {
+void SdlAudioSink::start(int voice, std::shared_ptr<const AudioClip> clip, const VoicePlay& how) {
     SDL_LockAudioDevice(device_);
-    mixer_.play(voice, std::move(samples), how);
+    mixer_.play(voice, std::move(clip), how);
     SDL_UnlockAudioDevice(device_);
 }
 

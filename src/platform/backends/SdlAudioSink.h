@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,13 +12,12 @@ namespace engine {
 
 class Log;
 
-// The sound device, through SDL audio. Clips are converted once to the device's rate and channels
-// (SDL's audio stream), kept while the clip lives, and mixed on SDL's audio thread. The device opens at
-// the first sound, not with the window: opening it costs tens of milliseconds that a start that plays
-// nothing need not wait for. When it cannot open, that is logged once and the game stays silent.
-// A sound that must wait for the device to open or for its first conversion starts at the beginning
-// of the next frame (beginFrame): the room's music, converted, is megabytes, which the page's first
-// frame would otherwise wait a tenth of a second for. A sound converted before plays at once.
+// The sound device, through SDL audio. Clips are mixed as they are held, at their own rate and
+// channels (VoiceMixer), on SDL's audio thread. The device opens at the first sound, not with the
+// window: opening it costs tens of milliseconds that a start that plays nothing need not wait for, so
+// a sound asked for before the device is open starts at the beginning of the next frame (beginFrame),
+// when it opens, and the frame that asked is not held back. Once it is open a sound plays at once.
+// When it cannot open, that is logged once and the game stays silent.
 class SdlAudioSink : public AudioSink {
   public:
     explicit SdlAudioSink(Log& log);
@@ -37,7 +35,7 @@ class SdlAudioSink : public AudioSink {
     // device opens (no sound card, no sound server).
     bool open(std::string& error);
 
-    int sampleRate() const { return rate_; }
+    int sampleRate() const { return mixer_.rate(); }
     int channels() const { return mixer_.channels(); }
     // The device's thread uses the mixer only between these, as SDL locks the device around its call.
     VoiceMixer& mixer() { return mixer_; }
@@ -46,11 +44,7 @@ class SdlAudioSink : public AudioSink {
     // Whether the device is open, opening it the first time it is needed.
     bool opened();
 
-    // The clip's samples at the device's rate and channels; null, logged, when SDL cannot convert them.
-    VoiceMixer::Samples converted(const std::shared_ptr<const AudioClip>& clip);
-    // The samples of a clip converted before, or null.
-    VoiceMixer::Samples convertedBefore(const std::shared_ptr<const AudioClip>& clip) const;
-    void start(int voice, VoiceMixer::Samples samples, const VoicePlay& how);
+    void start(int voice, std::shared_ptr<const AudioClip> clip, const VoicePlay& how);
 
     struct Waiting {
         int voice;
@@ -58,18 +52,11 @@ class SdlAudioSink : public AudioSink {
         VoicePlay how;
     };
 
-    struct Converted {
-        std::weak_ptr<const AudioClip> clip;
-        VoiceMixer::Samples samples;
-    };
-
     Log& log_;
     std::uint32_t device_ = 0;
     bool failed_ = false;  // the device would not open: not tried again at every sound
-    int rate_;
     VoiceMixer mixer_;
-    std::map<const AudioClip*, Converted> cache_;
-    std::vector<Waiting> waiting_;  // asked for in this frame, started at the next one's beginning
+    std::vector<Waiting> waiting_;  // asked for before the device opened, started as it opens
     // Kept here too, for the mixer that the device's own format makes when it opens.
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioClip.h"
+
 namespace engine {
 
 namespace {
@@ -17,15 +19,16 @@ constexpr float kHighestPitch = 64.0f;
 
 }  // namespace
 
-void VoiceMixer::play(int voice, Samples samples, const VoicePlay& how) {
+void VoiceMixer::play(int voice, Clip clip, const VoicePlay& how) {
     stop(voice);
-    if (!samples || samples->size() < static_cast<std::size_t>(channels_)) {
+    if (!clip || clip->frames() == 0 || clip->sampleRate() <= 0 || rate_ <= 0) {
         return;
     }
     VoicePlay kept = how;
     kept.volume = level(how.volume);
     kept.pitch = std::isnan(how.pitch) ? 1.0f : std::clamp(how.pitch, kLowestPitch, kHighestPitch);
-    voices_.push_back({voice, std::move(samples), 0.0, kept});
+    const double step = static_cast<double>(kept.pitch) * clip->sampleRate() / rate_;
+    voices_.push_back({voice, std::move(clip), 0.0, step, kept});
 }
 
 void VoiceMixer::stop(int voice) {
@@ -44,21 +47,41 @@ bool VoiceMixer::playing(int voice) const {
     return std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
 }
 
+float VoiceMixer::sampleOf(const Voice& v, std::size_t frame, std::size_t clipChannel) {
+    const std::size_t frames = v.clip->frames();
+    if (frame >= frames) {
+        if (!v.how.loop) {
+            return 0.0f;
+        }
+        frame %= frames;
+    }
+    return v.clip->samples()[frame * static_cast<std::size_t>(v.clip->channels()) + clipChannel];
+}
+
 float VoiceMixer::sampleAt(const Voice& v, std::size_t channel) const {
-    const std::size_t channels = static_cast<std::size_t>(channels_);
-    const std::size_t frames = v.samples->size() / channels;
+    const auto clipChannels = static_cast<std::size_t>(v.clip->channels());
     const auto frame = static_cast<std::size_t>(v.next);
     const float between = static_cast<float>(v.next - static_cast<double>(frame));
-    const float here = (*v.samples)[frame * channels + channel];
-    if (between == 0.0f) {
-        return here;
+    const auto at = [&](std::size_t clipChannel) {
+        const float here = sampleOf(v, frame, clipChannel);
+        return between == 0.0f ? here : here + (sampleOf(v, frame + 1, clipChannel) - here) * between;
+    };
+    if (clipChannels == static_cast<std::size_t>(channels_)) {
+        return at(channel);
     }
-    // The frame after the last is the first again for a loop, and silence for a sound that ends.
-    const std::size_t after = frame + 1 < frames ? frame + 1 : 0;
-    const float there = frame + 1 < frames || v.how.loop
-                            ? static_cast<float>((*v.samples)[after * channels + channel])
-                            : 0.0f;
-    return here + (there - here) * between;
+    if (channels_ == 1) {
+        float sum = 0.0f;
+        for (std::size_t c = 0; c < clipChannels; ++c) {
+            sum += at(c);
+        }
+        return sum / static_cast<float>(clipChannels);
+    }
+    // A device of more channels than the clip: its front left and right take the clip's, the rest
+    // (the surround channels of a device that has them) stay silent.
+    if (channel >= 2) {
+        return 0.0f;
+    }
+    return at(std::min(channel, clipChannels - 1));
 }
 
 void VoiceMixer::mix(std::span<std::int16_t> out) {
@@ -68,8 +91,7 @@ void VoiceMixer::mix(std::span<std::int16_t> out) {
         for (std::size_t c = 0; c < channels; ++c) {
             float sum = 0.0f;
             for (const Voice& v : voices_) {
-                const std::size_t frames = v.samples->size() / channels;
-                if (v.next < static_cast<double>(frames)) {
+                if (v.next < static_cast<double>(v.clip->frames())) {
                     const float gain =
                         v.how.volume * busVolume_[static_cast<std::size_t>(v.how.bus)] * masterVolume_;
                     sum += sampleAt(v, c) * gain;
@@ -78,18 +100,14 @@ void VoiceMixer::mix(std::span<std::int16_t> out) {
             out[at + c] = static_cast<std::int16_t>(std::clamp(sum, -32768.0f, 32767.0f));
         }
         for (Voice& v : voices_) {
-            const std::size_t whole = v.samples->size() / channels;  // whole frames only
-            const auto frames = static_cast<double>(whole);
-            v.next += v.how.pitch;
+            const auto frames = static_cast<double>(v.clip->frames());
+            v.next += v.step;
             if (v.how.loop && v.next >= frames) {
                 v.next = std::fmod(v.next, frames);
             }
         }
     }
-    std::erase_if(voices_, [channels](const Voice& v) {
-        const std::size_t whole = v.samples->size() / channels;
-        return v.next >= static_cast<double>(whole);
-    });
+    std::erase_if(voices_, [](const Voice& v) { return v.next >= static_cast<double>(v.clip->frames()); });
 }
 
 }  // namespace engine

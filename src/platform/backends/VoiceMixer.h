@@ -10,19 +10,25 @@
 
 namespace engine {
 
-// Mixes the voices that play into the sound device's buffer. Samples are 16-bit, interleaved in the
-// device's channel count and already at its rate; a voice plays its samples once (or round and round
-// when it loops), at its pitch, scaled by its volume, its bus's volume and the master volume, and
-// ends. Playing on a voice that still sounds starts the new samples in its place, which is how a
+class AudioClip;
+
+// Mixes the voices that play into the sound device's buffer, 16-bit samples interleaved in the
+// device's channel count at its rate. Each voice reads its clip as the clip holds it, at the clip's own
+// rate and channels: it steps through the clip by its pitch times the clip's rate over the device's,
+// taking a sample between the two nearest frames, so that no clip is ever held a second time at the
+// device's rate (the room's music would be four times its size). A mono clip sounds in the front two
+// channels alike, a stereo one in a mono device as the mean of its two. A voice plays its clip once
+// (or round and round when it loops), scaled by its volume, its bus's volume and the master volume,
+// and ends. Playing on a voice that still sounds starts the new clip in its place, which is how a
 // sound source cuts itself off. Nothing here locks: the owner guards it from the device's thread, and
 // mixing allocates nothing, as it runs on that thread.
 class VoiceMixer {
   public:
-    using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
+    using Clip = std::shared_ptr<const AudioClip>;
 
-    explicit VoiceMixer(int channels) : channels_(channels) {}
+    VoiceMixer(int channels, int rate) : channels_(channels), rate_(rate) {}
 
-    void play(int voice, Samples samples, const VoicePlay& how);
+    void play(int voice, Clip clip, const VoicePlay& how);
     void stop(int voice);
     void setBusVolume(AudioBus bus, float volume);
     void setMasterVolume(float volume);
@@ -32,20 +38,26 @@ class VoiceMixer {
     void mix(std::span<std::int16_t> out);
 
     int channels() const { return channels_; }
+    int rate() const { return rate_; }
     bool playing(int voice) const;
     std::size_t voices() const { return voices_.size(); }
 
   private:
     struct Voice {
         int id;
-        Samples samples;
-        double next;  // in frames; between two frames when the pitch is not 1
+        Clip clip;
+        double next;  // in the clip's frames; between two frames unless the steps are whole
+        double step;  // the clip's frames a device frame takes
         VoicePlay how;
     };
-    // The voice's sample of `channel` at its position, between its two nearest frames.
+    // What the device's `channel` hears of the voice at its position, between its two nearest frames.
     float sampleAt(const Voice& v, std::size_t channel) const;
+    // The clip's sample of `clipChannel` at whole frame `frame`; past the end the first again for a
+    // loop, silence for a sound that ends.
+    static float sampleOf(const Voice& v, std::size_t frame, std::size_t clipChannel);
 
     int channels_;
+    int rate_;
     std::vector<Voice> voices_;
     std::array<float, 2> busVolume_{1.0f, 1.0f};
     float masterVolume_ = 1.0f;
