@@ -17,6 +17,14 @@ target_link_options(toyring PRIVATE
   -lidbfs.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/page.js
   --preload-file ${TOYRING_PAGE_ASSETS_DIR}@/assets)
+# Binaryen's optimiser, which the compiler runs once over the linked wasm, finds more to fold in a
+# second run to a fixed point (about 4 KiB gzipped), with the features the compiler gave the wasm.
+find_program(TOYRING_WASM_OPT wasm-opt PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_custom_command(TARGET toyring POST_BUILD
+  COMMAND ${TOYRING_WASM_OPT} --mvp-features --enable-exception-handling -Oz --converge
+    ${TOYRING_PAGE_DIR}/toyring.wasm -o ${TOYRING_PAGE_DIR}/toyring.wasm
+  COMMENT "Optimising the page's wasm again"
+  VERBATIM)
 # The compiler leaves its runtime's names long; Debian's terser shortens them (web/minify_js.cjs),
 # which a phone downloads before the game starts.
 find_program(TOYRING_WEB_NODE node PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)

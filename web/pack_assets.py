@@ -3,14 +3,18 @@
 
 usage: web/pack_assets.py ASSETS OUT --picture-size N
 
-Every file keeps its path and its format; two kinds are stored smaller, for the page alone (the desktop
-reads the assets as they are):
+Every file keeps its path and its format; three kinds are stored smaller, for the page alone (the
+desktop reads the assets as they are):
 - the sounds (sounds/*.wav, 16- or 8-bit PCM) become IMA ADPCM WAV files, a quarter of the size, which
   the game's WAV reader decodes;
 - the toy pictures (JatekKepek/*.png) are scaled down to N pixels a side, the size the toy list draws
-  them at, and stored with a palette of 64 colours.
-A file already packed from the same source (by its digest, kept beside OUT in OUT.packed.json) is kept as it is;
-files whose source is gone are removed.
+  them at, and stored with a palette of 64 colours;
+- the JSON files (scenes, toys, timelines and the rest) lose the white space between their values,
+  which the authored files keep for their readers; the values, their order and their text stay as
+  they are. A file that is not plain JSON (a repeated key, a number JSON has no word for) is copied
+  as it is, for the game to report as it would on the desktop.
+A file already packed from the same source by the same packer (by their digests, kept beside OUT in
+OUT.packed.json) is kept as it is; files whose source is gone are removed.
 """
 
 import argparse
@@ -26,6 +30,7 @@ from pathlib import Path
 from PIL import Image
 
 PICTURE_COLOURS = 64
+PACKER_KEY = "/packer"  # the record's entry for the packer itself: no relative path starts with "/"
 
 # The step sizes of IMA ADPCM and how a code moves through them.
 STEPS = [
@@ -126,12 +131,40 @@ def pack_picture(source, target, size):
     picture.save(target, "PNG", optimize=True)
 
 
+class NotPlainJson(ValueError):
+    pass
+
+
+def unique_keys(pairs):
+    keys = [key for key, _ in pairs]
+    if len(set(keys)) != len(keys):
+        raise NotPlainJson("a key is repeated")
+    return dict(pairs)
+
+
+def refuse_constant(name):
+    raise NotPlainJson(f"{name} is not a JSON number")
+
+
+def pack_json(source, target):
+    raw = source.read_bytes()
+    try:
+        value = json.loads(raw.decode("utf-8"), object_pairs_hook=unique_keys, parse_constant=refuse_constant)
+    except (UnicodeDecodeError, ValueError):
+        shutil.copyfile(source, target)
+        return
+    # Python writes each number back as the shortest text that reads as the same double.
+    target.write_text(json.dumps(value, ensure_ascii=False, separators=(",", ":")), encoding="utf-8")
+
+
 def packer(relative, picture_size):
     parts = relative.parts
     if len(parts) == 2 and parts[0] == "sounds" and relative.suffix == ".wav":
         return pack_sound
     if len(parts) == 2 and parts[0] == "JatekKepek" and relative.suffix == ".png":
         return lambda source, target: pack_picture(source, target, picture_size)
+    if relative.suffix == ".json":
+        return pack_json
     return shutil.copyfile
 
 
@@ -145,7 +178,11 @@ def main(argv):
         parser.error(f"no assets folder at {args.assets}")
     record = args.out.with_name(args.out.name + ".packed.json")
     packed = json.loads(record.read_text()) if record.exists() else {}
-    done = {}
+    # A change to this packer packs everything again.
+    packer_digest = hashlib.sha256(Path(__file__).read_bytes()).hexdigest()
+    if packed.pop(PACKER_KEY, None) != packer_digest:
+        packed = {}
+    done = {PACKER_KEY: packer_digest}
     for source in sorted(args.assets.rglob("*")):
         if not source.is_file():
             continue

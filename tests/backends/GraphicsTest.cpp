@@ -297,6 +297,27 @@ TEST_F(ShadowTest, TheShadowFollowsTheBlockWhenItMoves) {
     EXPECT_GT(left, 100) << "the test sees too little of the floor round it";
 }
 
+// The floor takes its shadows from a shade of its own; any other surface reads the map itself. A slab
+// standing over the floor under the block is shadowed on its top only where the block hides the sun.
+TEST_F(ShadowTest, TheBlocksShadowFallsOnASurfaceOverTheFloorToo) {
+    shape("Slab", engine::Mesh::box({10.0f, 0.5f, 10.0f}), {0.0f, 1.0f, 0.0f}, {1, 1, 1, 1});
+    const float top = 1.26f;
+    const auto greenAt = [&](const engine::Picture& p, float x, float z) {
+        return pixel(p, project({x, top, z})).y;
+    };
+    frames(1);
+    const engine::Picture detailed = capture();
+    const int open = greenAt(detailed, 3.5f, -1.0f);
+    for (const float x : {-1.2f, 0.0f, 1.2f}) {
+        EXPECT_LT(greenAt(detailed, x, -1.0f), open - 40) << "under the block at x " << x;
+    }
+    EXPECT_NEAR(greenAt(detailed, -3.5f, -1.0f), open, 2) << "beside the block";
+
+    setDetailed(false);
+    frames(1);
+    EXPECT_NEAR(greenAt(capture(), 0.0f, -1.0f), open, 2) << "simple graphics";
+}
+
 // The room by day and by night in every background colour: at night the floor away from the toy and
 // what stands behind it (the wall by day, the night sky then) are darker, and the toy's pool of lamp
 // light is brighter than the floor round it.

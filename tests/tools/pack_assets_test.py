@@ -2,6 +2,7 @@
 pictures at the size the list draws them, everything else byte for byte, and a second run redoes only
 what changed."""
 
+import json
 import math
 import struct
 import sys
@@ -81,8 +82,13 @@ class PackAssetsTest(unittest.TestCase):
         write_wav(self.assets / "sounds/tune.wav", rate, tone)
         Image.new("RGB", (256, 256), (200, 80, 30)).save(self.assets / "JatekKepek/toy.png")
         Image.new("RGB", (100, 60), (20, 80, 200)).save(self.assets / "JatekKepek/small.png")
-        scene = b'{"objects": []}\n'
-        (self.assets / "scenes/Menu.json").write_bytes(scene)
+        scene = '{\n  "objects": [\n    {"name": "Día", "position": [0.1, -2.5e-3, 1e21, 7]},\n    {}\n  ]\n}\n'
+        (self.assets / "scenes/Menu.json").write_text(scene, encoding="utf-8")
+        # Not plain JSON: the game reports these as they are, so they are not rewritten.
+        repeated = b'{"a": 1, "a": 2}\n'
+        (self.assets / "scenes/Repeated.json").write_bytes(repeated)
+        not_a_number = b'{"a": NaN}\n'
+        (self.assets / "scenes/NotANumber.json").write_bytes(not_a_number)
         self.pack()
 
         packed = (self.out / "sounds/tune.wav").read_bytes()
@@ -99,7 +105,11 @@ class PackAssetsTest(unittest.TestCase):
             self.assertEqual(picture.convert("RGB").getpixel((90, 90)), (200, 80, 30))
         with Image.open(self.out / "JatekKepek/small.png") as picture:
             self.assertEqual(picture.size, (100, 60))
-        self.assertEqual((self.out / "scenes/Menu.json").read_bytes(), scene)
+        compact = (self.out / "scenes/Menu.json").read_text(encoding="utf-8")
+        self.assertEqual(compact, '{"objects":[{"name":"Día","position":[0.1,-0.0025,1e+21,7]},{}]}')
+        self.assertEqual(json.loads(compact), json.loads(scene))
+        self.assertEqual((self.out / "scenes/Repeated.json").read_bytes(), repeated)
+        self.assertEqual((self.out / "scenes/NotANumber.json").read_bytes(), not_a_number)
 
     def test_a_second_run_redoes_what_changed_and_drops_what_went(self):
         write_wav(self.assets / "sounds/a.wav", 8000, [0, 1000, -1000] * 100)

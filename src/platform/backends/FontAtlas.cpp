@@ -175,11 +175,19 @@ std::shared_ptr<FontAtlas> FontAtlas::loadFile(Engine& engine, const std::filesy
             }
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The page's build bakes every font it packs, and the page leaves the baker out, which a phone
+    // would download for nothing.
+    engine.log().error("font " + file.string() + ": " +
+                       (error.empty() ? "its glyphs were not baked" : error));
+    return nullptr;
+#else
     std::shared_ptr<FontAtlas> atlas = bake(std::move(*bytes), std::move(path), error);
     if (!atlas) {
         engine.log().error("font " + file.string() + ": " + error);
     }
     return atlas;
+#endif
 }
 
 bool FontAtlas::readFont(std::vector<std::uint8_t> ttf, std::string& error) {

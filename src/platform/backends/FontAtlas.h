@@ -42,7 +42,8 @@ class FontAtlas {
     // missing or not a font this baker reads.
     static std::shared_ptr<FontAtlas> load(Engine& engine, const std::string& path);
     // The font in `file`, shown as `path`: its picture taken from the baked file beside it (bakedPath)
-    // when that was baked from these very bytes, and baked here otherwise. Null, logged, as load.
+    // when that was baked from these very bytes, and baked here otherwise (on the desktop: the page's
+    // build bakes its fonts and the page has no baker). Null, logged, as load.
     static std::shared_ptr<FontAtlas> loadFile(Engine& engine, const std::filesystem::path& file,
                                                std::string path);
     // Bakes TrueType bytes. Null, with the reason in `error`, when they are no font or do not fit.

@@ -7,7 +7,9 @@
 #include "platform/backends/GlApi.h"
 #include "platform/backends/GpuResources.h"
 #include "platform/backends/QuadBatch.h"
+#include "platform/backends/RenderTarget.h"
 #include "platform/backends/SceneDrawer.h"
+#include "platform/backends/SceneLayer.h"
 #include "platform/backends/SceneTarget.h"
 #include "platform/backends/UiDrawer.h"
 #include "platform/core/Engine.h"
@@ -40,20 +42,41 @@ std::shared_ptr<const FontAtlas> loadFont(Engine& engine) {
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(Engine& engine) : engine_(engine) {}
+FrameRenderer::FrameRenderer(Engine& engine, std::unique_ptr<SceneLayer> layer)
+    : engine_(engine), layer_(std::move(layer)) {}
 
 FrameRenderer::~FrameRenderer() {
     if (lastFrame_) {
         gl().DeleteSync(static_cast<GLsync>(lastFrame_));
     }
+    if (layer_) {
+        layer_->enter(layerSize_);
+        scene_.reset();
+        smoothing_.reset();
+        target_.reset();
+        smoothed_.reset();
+        layerQuads_.reset();
+        layerGpu_.reset();
+        layer_->leave();
+    }
 }
 
-std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string& error) {
-    std::unique_ptr<FrameRenderer> renderer(new FrameRenderer(engine));
+std::unique_ptr<FrameRenderer> FrameRenderer::create(Engine& engine, std::string& error,
+                                                     std::unique_ptr<SceneLayer> layer) {
+    std::unique_ptr<FrameRenderer> renderer(new FrameRenderer(engine, std::move(layer)));
     renderer->gpu_ = std::make_unique<GpuResources>();
     renderer->quads_ = QuadBatch::create(error);
     if (!renderer->quads_) {
         return nullptr;
+    }
+    if (renderer->layer_) {
+        renderer->layer_->enter(renderer->layerSize_);
+        renderer->layerGpu_ = std::make_unique<GpuResources>();
+        renderer->layerQuads_ = QuadBatch::create(error);
+        renderer->layer_->leave();
+        if (!renderer->layerQuads_) {
+            return nullptr;
+        }
     }
     renderer->scene_ = std::make_unique<SceneDrawer>();
     renderer->target_ = std::make_unique<SceneTarget>();
@@ -77,7 +100,9 @@ void FrameRenderer::draw(glm::ivec2 size, glm::ivec2 sceneSize) {
     const Camera* camera = engine_.find<Camera>();
     const bool showsScene = camera && camera->enabled();
     const bool detailed = engine_.service<GraphicsSettings>().detailed();
-    if (showsScene) {
+    if (layer_) {
+        drawLayered(showsScene ? camera : nullptr, size, sceneSize, detailed);
+    } else if (showsScene) {
         drawScene(*camera, size, sceneSize, detailed);
     } else {
         gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -87,12 +112,46 @@ void FrameRenderer::draw(glm::ivec2 size, glm::ivec2 sceneSize) {
     UiDrawer::draw(engine_, size, *gpu_, *quads_, font_);
     if (++frames_ % kCollectEvery == 0) {
         gpu_->collect();
+        if (layer_) {
+            layer_->enter(layerSize_);
+            layerGpu_->collect();
+            layer_->leave();
+        }
     }
 #ifndef __EMSCRIPTEN__
     // A browser paces the frames itself, and WebGL lets no page wait on the GPU.
     waitForLastFrame();
     lastFrame_ = gl().FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #endif
+}
+
+std::optional<Picture> FrameRenderer::readFrame() {
+    if (!layer_) {
+        return readRenderTarget();
+    }
+    const std::optional<Picture> ui = readRenderTarget(Alpha::kept);
+    const std::optional<Picture> scene = layer_->read();
+    if (!ui || !scene) {
+        return ui;
+    }
+    return composedOver(*scene, *ui);
+}
+
+void FrameRenderer::drawLayered(const Camera* camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed) {
+    layerSize_ = sceneSize;
+    layer_->enter(sceneSize);
+    if (camera) {
+        // The layer is as large as the scene: the scene is drawn at its own size, and smoothed into it.
+        drawScene(*camera, sceneSize, sceneSize, detailed);
+    } else {
+        clear(Color(0, 0, 0, 1));
+    }
+    layer_->leave();
+    gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl().Viewport(0, 0, size.x, size.y);
+    gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    gl().Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void FrameRenderer::clear(const Color& background) const {
@@ -114,7 +173,7 @@ void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 
         gl().Viewport(0, 0, size.x, size.y);
     }
     clear(camera.backgroundColor);
-    scene_->draw(engine_, camera, sceneSize, detailed, *gpu_, *quads_, font_);
+    scene_->draw(engine_, camera, sceneSize, detailed, sceneGpu(), sceneQuads(), font_);
     if (!ownPicture) {
         return;
     }
@@ -153,12 +212,12 @@ void FrameRenderer::show(unsigned texture, glm::ivec2 size) {
     gl().Disable(GL_DEPTH_TEST);
     gl().Disable(GL_CULL_FACE);
     // No sampler: the picture's own filtering, linear, as it has no smaller copies to choose from.
-    quads_->add(texture, 0,
-                {QuadBatch::Vertex{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, white},
-                 QuadBatch::Vertex{{s.x, 0.0f, 0.0f}, {1.0f, 0.0f}, white},
-                 QuadBatch::Vertex{{s.x, s.y, 0.0f}, {1.0f, 1.0f}, white},
-                 QuadBatch::Vertex{{0.0f, s.y, 0.0f}, {0.0f, 1.0f}, white}});
-    quads_->flush(glm::ortho(0.0f, s.x, 0.0f, s.y, -1.0f, 1.0f));
+    sceneQuads().add(texture, 0,
+                     {QuadBatch::Vertex{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f}, white},
+                      QuadBatch::Vertex{{s.x, 0.0f, 0.0f}, {1.0f, 0.0f}, white},
+                      QuadBatch::Vertex{{s.x, s.y, 0.0f}, {1.0f, 1.0f}, white},
+                      QuadBatch::Vertex{{0.0f, s.y, 0.0f}, {0.0f, 1.0f}, white}});
+    sceneQuads().flush(glm::ortho(0.0f, s.x, 0.0f, s.y, -1.0f, 1.0f));
 }
 
 void FrameRenderer::waitForLastFrame() {

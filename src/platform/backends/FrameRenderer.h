@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/encoding/Picture.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ class FontAtlas;
 class GpuResources;
 class QuadBatch;
 class SceneDrawer;
+class SceneLayer;
 class SceneTarget;
 
 // Draws one whole frame of the engine's scene into the current GL framebuffer: the camera's
@@ -24,7 +26,9 @@ class SceneTarget;
 // is drawn into a picture of its own first and its edges are smoothed on the way to the window. A
 // scene drawn in fewer pixels than the window's (SceneResolution) goes through that picture too, its
 // edges smoothed at its own size with detailed graphics, and is enlarged onto the window. The UI is
-// drawn after, at the window's own pixels.
+// drawn after, at the window's own pixels. Given a layer of its own for the scene (SceneLayer), the
+// scene is drawn there at its own size instead, smoothed with detailed graphics, and the window holds the
+// UI alone over a transparent clear.
 class FrameRenderer {
   public:
     static constexpr const char* kFont = "fonts/DejaVuSans.ttf";
@@ -33,14 +37,23 @@ class FrameRenderer {
     // smoothing's are built at their first use (see SceneDrawer), so that a start builds only what its
     // first frame draws; one that will not build is logged and its part left out. A font that does not
     // load is logged; the game then runs without texts rather than not at all.
-    static std::unique_ptr<FrameRenderer> create(Engine& engine, std::string& error);
+    static std::unique_ptr<FrameRenderer> create(Engine& engine, std::string& error,
+                                                 std::unique_ptr<SceneLayer> layer = nullptr);
     ~FrameRenderer();
 
     // `sceneSize` is the scene's, `size` the window's, both in pixels.
     void draw(glm::ivec2 size, glm::ivec2 sceneSize);
+    // The frame just drawn as the player sees it, read before it is shown (see readRenderTarget): with a
+    // layer for the scene, the window's UI laid over the scene enlarged to the window's size.
+    std::optional<Picture> readFrame();
 
   private:
-    explicit FrameRenderer(Engine& engine);
+    explicit FrameRenderer(Engine& engine, std::unique_ptr<SceneLayer> layer);
+    // What the scene is drawn with: the layer's own when it has one, else the window's.
+    GpuResources& sceneGpu() { return layerGpu_ ? *layerGpu_ : *gpu_; }
+    QuadBatch& sceneQuads() { return layerQuads_ ? *layerQuads_ : *quads_; }
+    // The scene in the layer, then the window cleared for the UI alone.
+    void drawLayered(const Camera* camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed);
     // Waits until the frame drawn before this one is done, so that at most one frame is in flight. A
     // swap that does not wait (an offscreen surface, a driver without sync) would otherwise let frames
     // queue without bound, each holding its commands and buffers.
@@ -53,8 +66,13 @@ class FrameRenderer {
     void show(unsigned texture, glm::ivec2 size);
 
     Engine& engine_;
+    std::unique_ptr<SceneLayer> layer_;
     std::unique_ptr<GpuResources> gpu_;
     std::unique_ptr<QuadBatch> quads_;
+    // Made in the layer's context, when there is a layer: GL objects belong to the context they were
+    // made in. The scene's own (its shaders, its pictures, the smoothing) are made as it is drawn.
+    std::unique_ptr<GpuResources> layerGpu_;
+    std::unique_ptr<QuadBatch> layerQuads_;
     std::unique_ptr<SceneDrawer> scene_;
     std::unique_ptr<SceneTarget> target_;
     std::unique_ptr<SceneTarget> smoothed_;  // a smaller scene's picture, smoothed, before it is enlarged
@@ -62,6 +80,7 @@ class FrameRenderer {
     bool smoothingFailed_ = false;
     bool multisampled_ = false;  // the window smooths its edges itself
     std::shared_ptr<const FontAtlas> font_;
+    glm::ivec2 layerSize_{0};  // the layer's size at the last frame
     long frames_ = 0;
     void* lastFrame_ = nullptr;  // the GL fence put after the last frame's commands, until waited for
 };

@@ -7,7 +7,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/backends/FrameRenderer.h"
 #include "platform/backends/KeyBindings.h"
-#include "platform/backends/RenderTarget.h"
+#include "platform/backends/SceneLayer.h"
 #include "platform/backends/SdlAudioSink.h"
 #include "platform/backends/SdlInput.h"
 #include "platform/backends/SdlPaths.h"
@@ -45,7 +45,7 @@ std::filesystem::path GameWindow::dataFolder() const {
 bool GameWindow::attach(Engine& engine) {
     engine_ = &engine;
     std::string error;
-    renderer_ = FrameRenderer::create(engine, error);
+    renderer_ = FrameRenderer::create(engine, error, std::move(sceneLayer_));
     if (!renderer_) {
         engine.log().error("cannot draw in the window: " + error);
         return false;
@@ -54,6 +54,10 @@ bool GameWindow::attach(Engine& engine) {
         std::make_unique<SdlInput>(engine, KeyBindings::load(engine, kKeyBindings, KeyBindings::isKeyName));
     resized();
     return true;
+}
+
+void GameWindow::drawSceneInto(std::unique_ptr<SceneLayer> layer) {
+    sceneLayer_ = std::move(layer);
 }
 
 std::unique_ptr<AudioSink> GameWindow::openAudioSink(Log& log) {
@@ -169,7 +173,7 @@ std::optional<Picture> GameWindow::capture() {
     if (!drawn_) {
         renderer_->draw(size_, sceneSize());
     }
-    return readRenderTarget();
+    return renderer_->readFrame();
 }
 
 }  // namespace engine

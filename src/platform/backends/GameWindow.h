@@ -17,6 +17,7 @@ namespace engine {
 
 class Engine;
 class FrameRenderer;
+class SceneLayer;
 class SdlInput;
 
 // The game in a window: the frame loop of the window backend. Each frame it takes the window's
@@ -40,6 +41,9 @@ class GameWindow : public Backend {
     std::filesystem::path dataFolder() const override;
     // The engine must outlive its use here. False, logged, when the drawing cannot start.
     bool attach(Engine& engine) override;
+    // The 3D scene is drawn into `layer`, under the window, from attach on; the window must have been
+    // opened for it (WindowOptions::sceneBelow).
+    void drawSceneInto(std::unique_ptr<SceneLayer> layer);
     // One warning and silence when no sound device opens.
     std::unique_ptr<AudioSink> openAudioSink(Log& log) override;
     std::unique_ptr<UrlOpener> linkOpener() override;
@@ -76,6 +80,7 @@ class GameWindow : public Backend {
 
     std::unique_ptr<SdlWindow> window_;
     Engine* engine_ = nullptr;
+    std::unique_ptr<SceneLayer> sceneLayer_;  // until attach hands it to the renderer
     std::unique_ptr<FrameRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
     glm::ivec2 size_{0};

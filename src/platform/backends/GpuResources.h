@@ -26,6 +26,8 @@ class GpuResources {
         // Every triangle is flat, its corners sharing one normal (a plane, a box): sun and sky light each
         // face alike all over.
         bool faceted = false;
+        // Every vertex at one height and every normal straight up: a surface lying level, as a floor.
+        bool level = false;
         // A sphere around every vertex, in the mesh's own space: what a draw tests against the view.
         glm::vec3 centre{0.0f};
         float radius = 0.0f;

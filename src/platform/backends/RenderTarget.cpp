@@ -6,7 +6,7 @@
 
 namespace engine {
 
-std::optional<Picture> readRenderTarget() {
+std::optional<Picture> readRenderTarget(Alpha alpha) {
     if (!gl().ReadPixels) {
         return std::nullopt;
     }
@@ -33,8 +33,10 @@ std::optional<Picture> readRenderTarget() {
         std::memcpy(top, bottom, row);
         std::memcpy(bottom, spare.data(), row);
     }
-    for (std::size_t i = 3; i < picture.rgba.size(); i += 4) {
-        picture.rgba[i] = 255;
+    if (alpha == Alpha::opaque) {
+        for (std::size_t i = 3; i < picture.rgba.size(); i += 4) {
+            picture.rgba[i] = 255;
+        }
     }
     return picture;
 }

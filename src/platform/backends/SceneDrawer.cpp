@@ -81,16 +81,20 @@ vec3 highlight(vec3 normal, vec3 world) {
 }
 )";
 
-// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read four
-// times round the point, each read filtered between texels, for a soft edge. Outside the map nothing
-// is shadowed. The reads are a loop run once (uOnce is 1) that a software renderer skips for blocks
-// of pixels wholly outside the map, as most of the floor is.
+// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
+// filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
+// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (uOnce
+// is 1) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
 constexpr const char* kSunlit = R"(
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowSpread;
 uniform int uOnce;
 in vec3 vShadow;
+#endif
+#ifdef FLOOR
+uniform sampler2D uFloorShade;
+uniform int uOnce;
+in vec2 vShade;
 #endif
 in vec2 vGround;
 float sunlit() {
@@ -99,31 +103,40 @@ float sunlit() {
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
     for (int once = 0; once < uOnce && inside; ++once) {
-        float d = uShadowSpread;
-        float shade = texture(uShadowMap, vec3(p.x - d, p.y - 0.4 * d, p.z)) +
-                      texture(uShadowMap, vec3(p.x + d, p.y + 0.4 * d, p.z)) +
-                      texture(uShadowMap, vec3(p.x - 0.4 * d, p.y + d, p.z)) +
-                      texture(uShadowMap, vec3(p.x + 0.4 * d, p.y - d, p.z));
-        lit *= 0.25 * shade;
+        lit *= texture(uShadowMap, p);
+    }
+#endif
+#ifdef FLOOR
+    bool inside = vShade.x > 0.0 && vShade.x < 1.0 && vShade.y > 0.0 && vShade.y < 1.0;
+    for (int once = 0; once < uOnce && inside; ++once) {
+        lit *= texture(uFloorShade, vShade).r;
     }
 #endif
     return lit;
 }
 )";
 
-// Where a vertex stands for the pool and the shadow map. The point read in the map is moved a little
-// out along the normal, so that a surface never shadows itself where the map's texels step across it.
+// Where a vertex stands for the pool and the shadow map (or the floor's shade). The point read in the
+// map is moved a little out along the normal, so that a surface never shadows itself where the map's
+// texels step across it.
 constexpr const char* kPlace = R"(
 #ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
 out vec3 vShadow;
 #endif
+#ifdef FLOOR
+uniform vec4 uShadeArea;  // the shade's lowest x and z, and one over its size each way
+out vec2 vShade;
+#endif
 out vec2 vGround;
 void place(vec3 world, vec3 normal) {
     vGround = world.xz;
 #ifdef SHADOWED
     vShadow = (uShadowMatrix * vec4(world + normalize(normal) * uNormalOffset, 1.0)).xyz;
+#endif
+#ifdef FLOOR
+    vShade = (world.xz - uShadeArea.xy) * uShadeArea.zw;
 #endif
 }
 )";
@@ -295,11 +308,7 @@ constexpr float kNightFill = 0.14f;    // of the lamp, from the eye's side
 // The night's backdrop: the chosen colour, dimmed, darker towards the top of the screen.
 constexpr float kBackdropTop = 0.3f;
 constexpr float kBackdropBottom = 0.62f;
-// Shadow filtering: how far apart the four reads are, and how far out along the normal a surface is
-// looked up, both in texels of the map.
-constexpr float kShadowSpread = 1.2f;
-constexpr float kNormalOffset = 1.5f;
-// Beyond the normal offset and the reads' spread, in the map's own terms.
+// Beyond the normal offset and the read's filter, in the map's own terms.
 constexpr float kShadowMargin = 4.0f / static_cast<float>(ShadowMap::kSize);
 constexpr float kOverlayDepth = 0.5f;  // where the overlay's depth range ends and the room's begins
 
@@ -347,6 +356,27 @@ bool inShadowMap(const glm::mat4& worldToMap, float radius, const glm::mat4& mod
            at.z - reach < 1.0f;
 }
 
+// The room's floor: the first opaque surface that lies level and faces straight up, outside the
+// overlay. It takes the shadows from the floor's shade rather than the map.
+bool isFloor(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh) {
+    const glm::vec3 up = glm::normalize(glm::vec3(item.model[1]));
+    return mesh.level && !item.overlay && !item.material->transparent() && up.y > 0.9999f &&
+           std::abs(item.model[0].y) < 1e-4f && std::abs(item.model[2].y) < 1e-4f;
+}
+
+const DrawList::Item* findFloor(const std::vector<DrawList::Item>& items, GpuResources& gpu) {
+    for (const DrawList::Item& item : items) {
+        if (isFloor(item, gpu.mesh(item.renderer->mesh))) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+float floorHeight(const DrawList::Item& floor, GpuResources& gpu) {
+    return (floor.model * glm::vec4(gpu.mesh(floor.renderer->mesh).centre, 1.0f)).y;
+}
+
 // The active objects of the 3D scene. A canvas and what it holds are the interface's, drawn over the
 // scene by themselves: its lists may hold thousands of objects and nothing of the scene.
 void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
@@ -380,10 +410,15 @@ struct SceneDrawer::Frame {
     // The shadow sphere, when the light casts shadows this frame.
     std::optional<std::pair<glm::vec3, float>> shadowed;
     glm::mat4 shadowMatrix{1.0f};
+    // Where the floor's shade lies, when the floor reads it this frame.
+    std::optional<ShadowMap::FloorShade> floorShade;
 };
 
 bool SceneDrawer::build(Shading& shading, int kind, std::string& error) {
     std::string defines = (kind & kShadowed) ? "#define SHADOWED\n" : "";
+    if (kind & kFloor) {
+        defines += "#define FLOOR\n";
+    }
     if (kind & kPlain) {
         defines += "#define PLAIN\n";
     }
@@ -454,10 +489,15 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     if (frame.shadowed) {
         const float texel = 2.0f * frame.shadowed->second / static_cast<float>(ShadowMap::kSize);
         gl().UniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
-        gl().Uniform1f(p.uniform("uNormalOffset"), kNormalOffset * texel);
-        gl().Uniform1f(p.uniform("uShadowSpread"), kShadowSpread / static_cast<float>(ShadowMap::kSize));
+        gl().Uniform1f(p.uniform("uNormalOffset"), ShadowMap::kNormalOffset * texel);
         gl().Uniform1i(p.uniform("uOnce"), 1);
         gl().Uniform1i(p.uniform("uShadowMap"), 1);
+    }
+    if (frame.floorShade) {
+        const ShadowMap::FloorShade& shade = *frame.floorShade;
+        const glm::vec2 across = 1.0f / (shade.high - shade.low);
+        gl().Uniform4f(p.uniform("uShadeArea"), shade.low.x, shade.low.y, across.x, across.y);
+        gl().Uniform1i(p.uniform("uFloorShade"), 2);
     }
 }
 
@@ -517,6 +557,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         light(*sun, camera, detailed, frame);
     }
     const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
+    const DrawList::Item* floor = findFloor(items, gpu);
     if (frame.shadowed) {
         // The map has a framebuffer of its own, made with it; the scene's is bound again after it.
         GLint target = 0;
@@ -524,7 +565,11 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         gl().GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         gl().GetIntegerv(GL_VIEWPORT, viewport);
         if (ShadowMap* map = shadowMap(engine.log())) {
-            map->render(items, frame.shadowMatrix, frame.shadowed->first, frame.shadowed->second, gpu);
+            const std::optional<float> height =
+                floor ? std::optional(floorHeight(*floor, gpu)) : std::nullopt;
+            map->render(items, frame.lightDirection, frame.shadowed->first, frame.shadowed->second, height,
+                        gpu);
+            frame.floorShade = map->floorShade();
         } else {
             frame.shadowed.reset();
         }
@@ -536,7 +581,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     }
     // Surfaces out of the shadow map's reach are drawn without it even when the light casts shadows.
     for (std::size_t kind = 0; kind < shadings_.size(); ++kind) {
-        if (shadings_[kind].program && (frame.shadowed || !(kind & kShadowed))) {
+        if (shadings_[kind].program && (frame.shadowed || !(kind & kShadowed)) &&
+            (frame.floorShade || !(kind & kFloor))) {
             setUp(shadings_[kind], frame);
         }
     }
@@ -544,6 +590,11 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         gl().ActiveTexture(GL_TEXTURE1);
         gl().BindTexture(GL_TEXTURE_2D, shadows_->texture());
         gl().BindSampler(1, 0);
+    }
+    if (frame.floorShade) {
+        gl().ActiveTexture(GL_TEXTURE2);
+        gl().BindTexture(GL_TEXTURE_2D, shadows_->shadeTexture());
+        gl().BindSampler(2, 0);
     }
     gl().ActiveTexture(GL_TEXTURE0);
 
@@ -571,8 +622,12 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
             const bool shadowed =
                 frame.shadowed && inShadowMap(frame.shadowMatrix, frame.shadowed->second, item.model, mesh);
             const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
-            const int kind =
-                (shadowed ? kShadowed : 0) | (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
+            // The floor reads its shade instead, and is flat.
+            const bool shaded = frame.floorShade && &item == floor;
+            const int kind = (shaded     ? kFloor
+                              : shadowed ? kShadowed
+                                         : 0) |
+                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
             if (const Shading* way = shading(kind, frame, engine.log())) {
                 drawItem(item, mesh, picture, *way, gpu, bound);
             }

@@ -11,12 +11,15 @@ namespace engine {
 
 namespace {
 
-void setAttributes(int multisamples) {
+// Over a layer that holds the 3D scene, the window holds the UI alone: it needs no depth, and an alpha
+// to leave the scene to be seen.
+void setAttributes(int multisamples, bool sceneBelow) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, sceneBelow ? 0 : 24);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, sceneBelow ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -81,13 +84,13 @@ void destroySurface(const Surface& s) {
 
 // A window with its context, made current; none when either cannot be made. Hidden until the game
 // has settled on one, so that trying a second does not flash a window.
-Surface createSurface(const std::string& title, glm::ivec2 size, int multisamples) {
-    setAttributes(multisamples);
+Surface createSurface(const WindowOptions& options, glm::ivec2 size, int multisamples) {
+    setAttributes(multisamples, options.sceneBelow);
     const Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     Surface s;
-    s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                flags);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                size.y, flags);
     s.context = s.window ? SDL_GL_CreateContext(s.window) : nullptr;
     if (!s.context) {
         destroySurface(s);
@@ -111,9 +114,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
 #ifdef __EMSCRIPTEN__
     // A page has one canvas and one context for it: WebGL smooths edges where it can and quietly does
     // not elsewhere, so the smooth surface is asked for at once and there is none to fall back from.
-    Surface surface = createSurface(options.title, size, options.multisamples);
+    Surface surface = createSurface(options, size, options.multisamples);
 #else
-    Surface surface = createSurface(options.title, size, 0);
+    Surface surface = createSurface(options, size, 0);
 #endif
     if (!surface.window) {
         error = SDL_GetError();
@@ -124,7 +127,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     // smooth keeps the plain surface.
 #ifndef __EMSCRIPTEN__
     if (options.multisamples > 0 && !drawsOnTheCpu()) {
-        if (Surface smooth = createSurface(options.title, size, options.multisamples); smooth.window) {
+        if (Surface smooth = createSurface(options, size, options.multisamples); smooth.window) {
             destroySurface(surface);
             surface = smooth;
             SDL_GL_MakeCurrent(surface.window, surface.context);

@@ -18,6 +18,8 @@ struct WindowOptions {
     std::optional<glm::ivec2> pixels;
     int multisamples = 4;  // edge smoothing; the window opens without it where the driver has none
     bool vsync = true;     // wait for the display between frames where the driver can
+    // Shown over a layer that holds the 3D scene (SceneLayer): transparent, and without a depth buffer.
+    bool sceneBelow = false;
 };
 
 // The game's window and its OpenGL ES 3.0 context, with the GL entry points loaded. High-DPI aware:

@@ -104,7 +104,9 @@ void UiDrawer::draw(Engine& engine, glm::ivec2 size, GpuResources& gpu, QuadBatc
     gl().Disable(GL_DEPTH_TEST);
     gl().Disable(GL_CULL_FACE);
     gl().Enable(GL_BLEND);
-    gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // The alpha gathers as the colour's cover does: over a transparent window (a scene in a layer below)
+    // the picture holds colours multiplied by their alpha, as the layers are laid together.
+    gl().BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     quads.flush(glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f));
     gl().Disable(GL_BLEND);
 }

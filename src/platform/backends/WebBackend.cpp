@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/audio/AudioSink.h"
+#include "platform/backends/SceneCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/encoding/Utf.h"
 #include "platform/storage/Files.h"
@@ -107,9 +108,20 @@ std::unique_ptr<WebBackend> WebBackend::open(Log& log) {
     // canvas's on a phone: samples of the canvas would be paid for the interface alone.
     options.multisamples = 0;
     options.vsync = true;  // frames on the browser's animation frame, which follows the display
+    // The scene has a canvas of its own under the game's, which the browser enlarges for free; where it
+    // cannot have one, the scene is enlarged onto the game's canvas in WebGL.
+    std::string error;
+    std::unique_ptr<SceneCanvas> sceneCanvas = SceneCanvas::create(error);
+    if (!sceneCanvas) {
+        log.warning("the scene is drawn onto the game's canvas: " + error);
+    }
+    options.sceneBelow = sceneCanvas != nullptr;
     std::unique_ptr<GameWindow> window = GameWindow::open(options, log);
     if (!window) {
         return nullptr;
+    }
+    if (sceneCanvas) {
+        window->drawSceneInto(std::move(sceneCanvas));
     }
     return std::unique_ptr<WebBackend>(new WebBackend(std::move(window)));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Fields.h"
+#include "platform/core/SmallFunction.h"
 
 namespace engine {
 
@@ -80,17 +81,17 @@ class FieldTable {
         // Names of the fixed entries of a list that code reads by position (a list of timelines or
         // sounds); a scene may then also write the list as an object keyed by these names.
         std::vector<std::string> slots;
-        std::function<void(FieldOwner, const Json&, LoadContext&)> read;  // empty for computed fields
-        std::function<void(ConstFieldOwner, Json&, const SaveContext&)> write;
+        SmallFunction<void(FieldOwner, const Json&, LoadContext&)> read;  // empty for computed fields
+        SmallFunction<void(ConstFieldOwner, Json&, const SaveContext&)> write;
         // The value assigned from one owner to another of the same class, for values copied as they
         // are (field_detail::CopiedAsIs); empty for the others, which a copy reads from what was written.
-        std::function<void(ConstFieldOwner from, FieldOwner to)> copy;
+        SmallFunction<void(ConstFieldOwner from, FieldOwner to)> copy;
         // For a reference: points the copy's at the copy of the original's target, as `lead` finds it
         // (the target itself when it was not copied); empty for other fields.
-        std::function<void(ConstFieldOwner from, FieldOwner to, const ObjectLead& lead)> relink;
+        SmallFunction<void(ConstFieldOwner from, FieldOwner to, const ObjectLead& lead)> relink;
         // What is missing from a required field or a list with slots; empty when nothing is, and
         // for every other field.
-        std::function<std::string(ConstFieldOwner)> missing;
+        SmallFunction<std::string(ConstFieldOwner)> missing;
 
         bool settable() const { return static_cast<bool>(read); }
         // " (in seconds)" and the like, to follow a message about a value; empty without a unit.
@@ -100,7 +101,7 @@ class FieldTable {
         std::string name;
         bool takesArgument;
         // Throws FieldError when the argument does not fit.
-        std::function<void(FieldOwner, const std::string& argument)> call;
+        SmallFunction<void(FieldOwner, const std::string& argument)> call;
     };
 
     template <class C>

@@ -232,6 +232,41 @@ std::vector<std::uint8_t> fitToRgb(const Picture& picture, int width, int height
     return out;
 }
 
+Picture composedOver(const Picture& below, const Picture& above) {
+    Picture out{above.width, above.height, std::vector<std::uint8_t>(above.rgba.size())};
+    if (below.width <= 0 || below.height <= 0) {
+        out.rgba = above.rgba;
+    }
+    const std::vector<Tap> across =
+        below.width > 0 ? taps(above.width, below.width, static_cast<double>(above.width) / below.width)
+                        : std::vector<Tap>();
+    const std::vector<Tap> down =
+        below.height > 0 ? taps(above.height, below.height, static_cast<double>(above.height) / below.height)
+                         : std::vector<Tap>();
+    const auto at = [&below](int x, int y, int channel) -> unsigned {
+        return below.rgba[(static_cast<std::size_t>(y) * below.width + x) * 4 + channel];
+    };
+    for (std::size_t y = 0; y < down.size(); ++y) {
+        const Tap& v = down[y];
+        for (std::size_t x = 0; x < across.size(); ++x) {
+            const Tap& h = across[x];
+            const std::size_t i = (y * static_cast<std::size_t>(above.width) + x) * 4;
+            const unsigned alpha = above.rgba[i + 3];
+            for (int c = 0; c < 3; ++c) {
+                const unsigned scene =
+                    blend(blend(at(h.first, v.first, c), at(h.second, v.first, c), h.weight),
+                          blend(at(h.first, v.second, c), at(h.second, v.second, c), h.weight), v.weight);
+                out.rgba[i + c] = static_cast<std::uint8_t>(
+                    std::min(255u, above.rgba[i + c] + (scene * (255 - alpha) + 127) / 255));
+            }
+        }
+    }
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 255;
+    }
+    return out;
+}
+
 std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& log, std::string_view source) {
     png_image image{};
     const std::unique_ptr<png_image, ImageRelease> release(&image);

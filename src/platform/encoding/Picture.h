@@ -35,6 +35,11 @@ std::optional<Picture> decodePicture(std::span<const std::uint8_t> bytes, Log& l
 // is dropped), rows from the top down.
 std::vector<std::uint8_t> fitToRgb(const Picture& picture, int width, int height, glm::u8vec3 margin);
 
+// `above` laid over `below`, as a screen shows a transparent window over another: `above`'s colours are
+// already multiplied by its alpha (as a browser's canvas holds them), and `below` is stretched to its
+// size, filtered bilinearly. The result has `above`'s size and is opaque.
+Picture composedOver(const Picture& below, const Picture& above);
+
 // The bytes a PNG file starts with up to the end of its header chunk: its signature, then the header
 // (IHDR) that the format puts first, with the picture's size.
 constexpr std::size_t kPngHeaderBytes = 33;

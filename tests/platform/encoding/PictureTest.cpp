@@ -120,5 +120,48 @@ TEST_F(PictureTest, AMissingFileIsLoggedWithItsPath) {
     EXPECT_TRUE(hasErrorWith(log.take(), {(dir / "missing.png").string(), "No such file"}));
 }
 
+// What a window drawn over a smaller scene's layer shows: the scene stretched to the window's size,
+// each way on its own, and the window's colours (already multiplied by their alpha) covering it as far
+// as their alpha goes.
+TEST_F(PictureTest, AWindowOverASmallerSceneShowsBothAsTheScreenWould) {
+    const Picture scene{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};  // red, blue
+    const Picture window{
+        4, 2, {0, 0, 0, 0, 0, 0, 0, 0, 128, 128, 128, 128, 0, 255, 0, 255,  // clear, clear, half white, green
+               0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   0,   0, 0,   0, 0}};
+    const Picture shown = composedOver(scene, window);
+    ASSERT_EQ(shown.width, 4);
+    ASSERT_EQ(shown.height, 2);
+    const auto pixel = [&shown](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 4 + x) * 4;
+        return glm::ivec4(shown.rgba[i], shown.rgba[i + 1], shown.rgba[i + 2], shown.rgba[i + 3]);
+    };
+    const auto near = [](glm::ivec4 a, glm::ivec4 b) {
+        return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec4(2)));
+    };
+    // The scene's two pixels spread over four: red at the left edge, a quarter of the way to blue
+    // next, then three quarters, blue at the right edge; both rows alike.
+    const glm::ivec4 between(191, 0, 64, 255);
+    for (int y = 0; y < 2; ++y) {
+        EXPECT_TRUE(near(pixel(0, y), {255, 0, 0, 255})) << y;
+        EXPECT_TRUE(near(pixel(1, y), between)) << y;
+    }
+    EXPECT_TRUE(near(pixel(2, 1), {64, 0, 191, 255}));
+    EXPECT_TRUE(near(pixel(3, 1), {0, 0, 255, 255}));
+    // Half white over the scene's three quarters blue: half of each. Opaque green hides the scene.
+    EXPECT_TRUE(near(pixel(2, 0), {128 + 32, 128, 128 + 96, 255}));
+    EXPECT_TRUE(near(pixel(3, 0), {0, 255, 0, 255}));
+}
+
+TEST_F(PictureTest, AWindowOverASceneStretchesItDownTheRows) {
+    const Picture scene{1, 2, {0, 0, 0, 255, 255, 255, 255, 255}};  // black above white
+    const Picture window{1, 4, std::vector<std::uint8_t>(16, 0)};
+    const Picture shown = composedOver(scene, window);
+    ASSERT_EQ(shown.rgba.size(), 16u);
+    EXPECT_EQ(shown.rgba[0], 0);
+    EXPECT_NEAR(shown.rgba[4], 64, 2);
+    EXPECT_NEAR(shown.rgba[8], 191, 2);
+    EXPECT_EQ(shown.rgba[12], 255);
+}
+
 }  // namespace
 }  // namespace engine
