@@ -5,7 +5,6 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -47,9 +46,8 @@ uniform vec3 uRimColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uPool;  // centre x and z, and the radius where it has faded out
 uniform float uPoolOutside;  // what of the lamp reaches beyond the pool
-// 1: the bound of the loops below that run once. A software renderer leaves a loop for a block of
-// pixels as soon as all of them have, where it would work out both ways of an if for all of them:
-// work that most pixels do not need is such a loop.
+// 1: the bound of the loops of sunlit() that run once. A software renderer leaves a loop for a block
+// of pixels as soon as all of them have, where it would work out both ways of an if for all of them.
 uniform highp int uOnce;
 const float kShine = 0.15;  // the brightest highlight, over the sun's colour
 vec3 decode(vec3 c) {
@@ -62,13 +60,9 @@ vec3 encode(vec3 c) {
     vec3 fourth = sqrt(root);
     return 0.887947371 * root + 0.188023444 * fourth - 0.043049048 * sqrt(fourth) - 0.033238263 * c;
 }
-// Only what passes 0.8 is bent, which few pixels reach.
 vec3 shoulder(vec3 c) {
-    for (int once = 0; once < uOnce && max(max(c.r, c.g), c.b) > 0.8; ++once) {
-        vec3 over = max(c - 0.8, 0.0);
-        c = c - over + 0.2 * (1.0 - exp(-over / 0.2));
-    }
-    return c;
+    vec3 over = max(c - 0.8, 0.0);
+    return c - over + 0.2 * (1.0 - exp(-over / 0.2));
 }
 // The light that reaches a surface whatever the sun does.
 vec3 ambient(vec3 normal, vec3 world) {
@@ -98,10 +92,8 @@ vec3 highlight(vec3 normal, vec3 world) {
 // How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
 // filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
 // left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see
-// uOnce) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is;
-// the pool, which only the night has, is one that runs no times by day, for every pixel of the room.
+// uOnce) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
 constexpr const char* kSunlit = R"(
-uniform int uPools;  // 1 at night, when the lamp lights a pool; 0 by day
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
 in vec3 vShadow;
@@ -112,10 +104,7 @@ in vec2 vShade;
 #endif
 in vec2 vGround;
 float sunlit() {
-    float lit = 1.0;
-    for (int once = 0; once < uPools; ++once) {
-        lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
-    }
+    float lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
 #ifdef SHADOWED
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
@@ -379,42 +368,6 @@ bool inShadowMap(const glm::mat4& worldToMap, const glm::mat4& model, const GpuR
     return high.x + m > 0.0f && low.x - m < 1.0f && high.y + m > 0.0f && low.y - m < 1.0f && low.z - m < 1.0f;
 }
 
-// Opaque surfaces hide one another whatever order they are drawn in, so each run of them is drawn
-// nearest first: a software renderer's early depth test then skips the pixels of what they hide instead
-// of lighting them to be drawn over. Each is placed by the farthest it reaches along the view, so that
-// the room's shell, which surrounds all the rest, comes last.
-void nearestFirst(std::vector<DrawList::Item>& items, const Camera& camera, GpuResources& gpu) {
-    const glm::vec3 eye = camera.transform().position();
-    const glm::vec3 ahead = camera.transform().forward();
-    const auto farthest = [&](const DrawList::Item& item) {
-        const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
-        const glm::vec3 centre(item.model * glm::vec4(mesh.centre, 1.0f));
-        const float scale =
-            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                      glm::length(glm::vec3(item.model[2]))});
-        return glm::dot(centre - eye, ahead) + mesh.radius * scale;
-    };
-    auto run = items.begin();
-    while (run != items.end()) {
-        const bool overlay = run->overlay;
-        const auto end = std::find_if(run, items.end(), [&](const DrawList::Item& item) {
-            return item.overlay != overlay || item.material->transparent();
-        });
-        if (run == end) {
-            ++run;  // a see-through surface: those keep their order, farthest first
-            continue;
-        }
-        std::vector<std::pair<float, DrawList::Item>> keyed;
-        std::transform(run, end, std::back_inserter(keyed), [&](const DrawList::Item& item) {
-            return std::pair{farthest(item), item};
-        });
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::transform(keyed.begin(), keyed.end(), run, [](const auto& k) { return k.second; });
-        run = end;
-    }
-}
-
 // The room's floor: the first opaque surface that lies level and faces straight up, outside the
 // overlay. It takes the shadows from the floor's shade rather than the map.
 bool isFloor(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh) {
@@ -543,7 +496,6 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     vec3("uCameraPosition", frame.eye);
     vec3("uPool", frame.pool);
     gl().Uniform1f(p.uniform("uPoolOutside"), frame.poolOutside);
-    gl().Uniform1i(p.uniform("uPools"), frame.night ? 1 : 0);
     gl().Uniform1i(p.uniform("uOnce"), 1);
     gl().Uniform1i(p.uniform("uLit"), frame.lit ? 1 : 0);
     gl().Uniform1i(p.uniform("uBaseMap"), 0);
@@ -616,8 +568,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     if (const Light* sun = engine.find<Light>(); sun && sun->enabled()) {
         light(*sun, camera, detailed, frame);
     }
-    std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
-    nearestFirst(items, camera, gpu);
+    const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
     const DrawList::Item* floor = findFloor(items, gpu);
     if (frame.shadowed) {
         // The map has a framebuffer of its own, made with it; the scene's is bound again after it.
@@ -669,6 +620,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     // then lies in front of everything in the room without a second clear of the depth buffer.
     gl().DepthRangef(kOverlayDepth, 1.0f);
 
+    // In the list's order: sorted nearest first, so that the early depth test would skip what the toy
+    // hides of the floor, the room measured slower on a software renderer, the toy hiding little.
     Bound bound;
     bool labelsDrawn = false;
     for (const DrawList::Item& item : items) {
