@@ -5,6 +5,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backends/FrameRenderer.h"
+#include "platform/backends/QuadBatch.h"
 #include "platform/core/Object.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -365,6 +366,49 @@ TEST_F(WindowWithoutSound, WarnsOnceAndPlaysOnInSilence) {
     frames(2);
     EXPECT_EQ(game().service<engine::AudioOutput>().played().size(), 2u);
     EXPECT_TRUE(game().log().take().empty());
+}
+
+// A window whose UI is drawn only when it changes (over a scene drawn elsewhere) keeps the picture
+// drawn last: the batch tells a UI gathered again unchanged from one that moved, changed colour or
+// picture, or was drawn different in between.
+TEST_F(DrawingTest, ABatchGatheredAgainUnchangedMatchesItsLastDrawingAndNoOtherDoes) {
+    std::string error;
+    const std::unique_ptr<engine::QuadBatch> batch = engine::QuadBatch::create(error);
+    ASSERT_TRUE(batch) << error;
+    const glm::mat4 transform(1.0f);
+    const auto gather = [&batch](engine::Rect rect, Color color, unsigned texture) {
+        batch->addRect(texture, 0, rect, engine::Rect{{0, 0}, {1, 1}}, color);
+    };
+    const engine::Rect button{{10, 10}, {100, 40}};
+    const Color white(1.0f);
+    gather(button, white, 1);
+    EXPECT_FALSE(batch->sameAsLastFlush()) << "nothing was drawn yet";
+    batch->flush(transform);
+
+    gather(button, white, 1);
+    EXPECT_TRUE(batch->sameAsLastFlush());
+    batch->discard();
+
+    struct Change {
+        const char* what;
+        engine::Rect rect;
+        Color color;
+        unsigned texture;
+    };
+    for (const Change& c : {Change{"moved", {{11, 10}, {100, 40}}, white, 1},
+                            Change{"tinted", button, Color(0.9f, 0.9f, 0.9f, 1.0f), 1},
+                            Change{"another picture", button, white, 2}}) {
+        gather(c.rect, c.color, c.texture);
+        EXPECT_FALSE(batch->sameAsLastFlush()) << c.what;
+        batch->discard();
+    }
+    gather(button, white, 1);
+    gather(button, white, 1);
+    EXPECT_FALSE(batch->sameAsLastFlush()) << "a quad more";
+    batch->flush(transform);
+    gather(button, white, 1);
+    EXPECT_FALSE(batch->sameAsLastFlush()) << "the last drawing had two";
+    batch->discard();
 }
 
 }  // namespace

@@ -101,16 +101,22 @@ void FrameRenderer::draw(glm::ivec2 size, glm::ivec2 sceneSize) {
     const bool showsScene = camera && camera->enabled();
     const bool detailed = engine_.service<GraphicsSettings>().detailed();
     if (layer_) {
-        drawLayered(showsScene ? camera : nullptr, size, sceneSize, detailed);
-    } else if (showsScene) {
-        drawScene(*camera, size, sceneSize, detailed);
+        drawLayered(showsScene ? camera : nullptr, sceneSize, detailed);
+        windowSize_ = size;
+        drawLayeredUi(false);
     } else {
-        gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl().Viewport(0, 0, size.x, size.y);
-        clear(Color(0, 0, 0, 1));
+        if (showsScene) {
+            drawScene(*camera, size, sceneSize, detailed);
+        } else {
+            gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+            gl().Viewport(0, 0, size.x, size.y);
+            clear(Color(0, 0, 0, 1));
+        }
+        UiDrawer::draw(engine_, size, *gpu_, *quads_, font_);
     }
-    UiDrawer::draw(engine_, size, *gpu_, *quads_, font_);
     if (++frames_ % kCollectEvery == 0) {
+        // A picture let go may lend its name to a new one: the UI kept from before is drawn afresh.
+        uiDrawnAt_ = glm::ivec2(0);
         gpu_->collect();
         if (layer_) {
             layer_->enter(layerSize_);
@@ -129,6 +135,7 @@ std::optional<Picture> FrameRenderer::readFrame() {
     if (!layer_) {
         return readRenderTarget();
     }
+    drawLayeredUi(true);  // a kept UI is no longer in the window's buffer
     const std::optional<Picture> ui = readRenderTarget(Alpha::kept);
     const std::optional<Picture> scene = layer_->read();
     if (!ui || !scene) {
@@ -137,7 +144,7 @@ std::optional<Picture> FrameRenderer::readFrame() {
     return composedOver(*scene, *ui);
 }
 
-void FrameRenderer::drawLayered(const Camera* camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed) {
+void FrameRenderer::drawLayered(const Camera* camera, glm::ivec2 sceneSize, bool detailed) {
     layerSize_ = sceneSize;
     layer_->enter(sceneSize);
     if (camera) {
@@ -147,11 +154,22 @@ void FrameRenderer::drawLayered(const Camera* camera, glm::ivec2 size, glm::ivec
         clear(Color(0, 0, 0, 1));
     }
     layer_->leave();
+}
+
+void FrameRenderer::drawLayeredUi(bool always) {
+    const glm::ivec2 size = windowSize_;
+    UiDrawer::gather(engine_, *gpu_, *quads_, font_);
+    if (!always && size == uiDrawnAt_ && quads_->sameAsLastFlush()) {
+        quads_->discard();
+        return;
+    }
+    uiDrawnAt_ = size;
     gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl().Viewport(0, 0, size.x, size.y);
     gl().ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl().ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl().Clear(GL_COLOR_BUFFER_BIT);
+    UiDrawer::flush(size, *quads_);
 }
 
 void FrameRenderer::clear(const Color& background) const {

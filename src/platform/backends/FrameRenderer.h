@@ -52,8 +52,12 @@ class FrameRenderer {
     // What the scene is drawn with: the layer's own when it has one, else the window's.
     GpuResources& sceneGpu() { return layerGpu_ ? *layerGpu_ : *gpu_; }
     QuadBatch& sceneQuads() { return layerQuads_ ? *layerQuads_ : *quads_; }
-    // The scene in the layer, then the window cleared for the UI alone.
-    void drawLayered(const Camera* camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed);
+    // The scene in the layer, which is `sceneSize` large.
+    void drawLayered(const Camera* camera, glm::ivec2 sceneSize, bool detailed);
+    // The UI alone in the window (windowSize_ large), over a transparent clear. A window not drawn into keeps
+    // showing the picture drawn last: when the UI has not changed since (most frames; the clock moves once a
+    // second), it is left as it stands unless `always`.
+    void drawLayeredUi(bool always);
     // Waits until the frame drawn before this one is done, so that at most one frame is in flight. A
     // swap that does not wait (an offscreen surface, a driver without sync) would otherwise let frames
     // queue without bound, each holding its commands and buffers.
@@ -80,7 +84,9 @@ class FrameRenderer {
     bool smoothingFailed_ = false;
     bool multisampled_ = false;  // the window smooths its edges itself
     std::shared_ptr<const FontAtlas> font_;
-    glm::ivec2 layerSize_{0};  // the layer's size at the last frame
+    glm::ivec2 layerSize_{0};   // the layer's size at the last frame
+    glm::ivec2 windowSize_{0};  // at the last frame drawn over a layer
+    glm::ivec2 uiDrawnAt_{0};   // the window's size when the layered UI was last drawn; 0 to draw it afresh
     long frames_ = 0;
     void* lastFrame_ = nullptr;  // the GL fence put after the last frame's commands, until waited for
 };

@@ -157,6 +157,13 @@ void QuadBatch::flush(const glm::mat4& transform) {
     }
     gl().Disable(GL_SCISSOR_TEST);
     gl().BindVertexArray(0);
+    // Kept for the next frame to compare with; the swap reuses both lists' storage.
+    flushed_.swap(vertices_);
+    flushedSegments_.swap(segments_);
+    discard();
+}
+
+void QuadBatch::discard() {
     vertices_.clear();
     segments_.clear();
 }

@@ -26,6 +26,8 @@ class QuadBatch {
         glm::vec3 position;
         glm::vec2 uv;
         Color color;
+
+        friend bool operator==(const Vertex&, const Vertex&) = default;
     };
 
     // Null, with the reason in `error`, when the shaders do not build.
@@ -44,6 +46,11 @@ class QuadBatch {
 
     // Draws what was added, through `transform` from the corners' space to clip space, and starts over.
     void flush(const glm::mat4& transform);
+    // Whether what was added since is what the last flush drew, quad for quad: a picture kept from then
+    // shows it already.
+    bool sameAsLastFlush() const { return vertices_ == flushed_ && segments_ == flushedSegments_; }
+    // Starts over without drawing.
+    void discard();
 
   private:
     struct Segment {
@@ -52,6 +59,8 @@ class QuadBatch {
         std::optional<Rect> clip;
         int firstQuad;
         int quads;
+
+        friend bool operator==(const Segment&, const Segment&) = default;
     };
 
     QuadBatch() = default;
@@ -66,6 +75,8 @@ class QuadBatch {
     std::optional<Rect> clip_;
     std::vector<Vertex> vertices_;
     std::vector<Segment> segments_;
+    std::vector<Vertex> flushed_;  // what the last flush drew
+    std::vector<Segment> flushedSegments_;
 };
 
 }  // namespace engine

@@ -77,6 +77,12 @@ void drawLabel(const Label& label, const UiElement& element, Color tint, const F
 
 void UiDrawer::draw(Engine& engine, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads,
                     const std::shared_ptr<const FontAtlas>& font) {
+    gather(engine, gpu, quads, font);
+    flush(size, quads);
+}
+
+void UiDrawer::gather(Engine& engine, GpuResources& gpu, QuadBatch& quads,
+                      const std::shared_ptr<const FontAtlas>& font) {
     const std::vector<UiElement> elements = UiScene::elements(engine);
     if (elements.empty()) {
         return;
@@ -101,6 +107,9 @@ void UiDrawer::draw(Engine& engine, glm::ivec2 size, GpuResources& gpu, QuadBatc
         }
     }
     quads.setClip(std::nullopt);
+}
+
+void UiDrawer::flush(glm::ivec2 size, QuadBatch& quads) {
     gl().Disable(GL_DEPTH_TEST);
     gl().Disable(GL_CULL_FACE);
     gl().Enable(GL_BLEND);

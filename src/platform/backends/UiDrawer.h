@@ -20,6 +20,10 @@ class UiDrawer {
     // `font` may be null: the texts are then left out.
     static void draw(Engine& engine, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads,
                      const std::shared_ptr<const FontAtlas>& font);
+    // draw in its two halves: the UI's quads gathered into `quads`, then drawn over a window of `size`.
+    static void gather(Engine& engine, GpuResources& gpu, QuadBatch& quads,
+                       const std::shared_ptr<const FontAtlas>& font);
+    static void flush(glm::ivec2 size, QuadBatch& quads);
 };
 
 }  // namespace engine
