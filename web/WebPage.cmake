@@ -52,6 +52,10 @@ execute_process(COMMAND ${TOYRING_WEB_PYTHON} -c "import PIL" RESULT_VARIABLE TO
 if(NOT TOYRING_WEB_PYTHON OR TOYRING_NO_PIL)
   message(FATAL_ERROR "the web build packs its pictures with Pillow: install python3-pil (scripts/setup --web does)")
 endif()
+find_program(TOYRING_ZOPFLIPNG zopflipng PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TOYRING_ZOPFLIPNG)
+  message(FATAL_ERROR "the web build compresses its pictures with zopflipng: install zopfli (scripts/setup --web does)")
+endif()
 add_custom_target(toyring_page_assets
   COMMAND ${TOYRING_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/web/pack_assets.py ${TOYRING_ASSETS_DIR} ${TOYRING_PAGE_ASSETS_DIR}
     --picture-size 180
