@@ -232,6 +232,7 @@ const GpuResources::MeshBuffers& GpuResources::mesh(const std::shared_ptr<const 
     }
     b.centre = (lo + hi) * 0.5f;
     b.radius = glm::length(hi - lo) * 0.5f;
+    b.halfSize = (hi - lo) * 0.5f;
     b.level = !vertices.empty() && hi.y - lo.y <= 0.0f &&
               std::all_of(vertices.begin(), vertices.end(), [](const Mesh::Vertex& v) {
                   return glm::all(glm::epsilonEqual(v.normal, glm::vec3(0.0f, 1.0f, 0.0f), 1e-4f));

@@ -28,9 +28,11 @@ class GpuResources {
         bool faceted = false;
         // Every vertex at one height and every normal straight up: a surface lying level, as a floor.
         bool level = false;
-        // A sphere around every vertex, in the mesh's own space: what a draw tests against the view.
+        // A sphere around every vertex, in the mesh's own space: what a draw tests against the view; and
+        // the box that holds them, half its size each way from the same centre.
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
+        glm::vec3 halfSize{0.0f};
     };
 
     GpuResources();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
+#include <limits>
 #include <optional>
 
 #include "platform/backends/FontAtlas.h"
@@ -44,17 +46,29 @@ uniform vec3 uFillColor;
 uniform vec3 uRimColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uPool;  // centre x and z, and the radius where it has faded out
-uniform float uPoolOutside;  // what of the lamp reaches beyond the pool: 1 by day
+uniform float uPoolOutside;  // what of the lamp reaches beyond the pool
+// 1: the bound of the loops below that run once. A software renderer leaves a loop for a block of
+// pixels as soon as all of them have, where it would work out both ways of an if for all of them:
+// work that most pixels do not need is such a loop.
+uniform highp int uOnce;
 const float kShine = 0.15;  // the brightest highlight, over the sun's colour
 vec3 decode(vec3 c) {
     return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
 }
+// c to the power 1 / 2.2, within half a step of 8 bits from 0 to 1, from square roots, which cost a
+// software renderer a fraction of what pow() does.
 vec3 encode(vec3 c) {
-    return pow(c, vec3(1.0 / 2.2));
+    vec3 root = sqrt(c);
+    vec3 fourth = sqrt(root);
+    return 0.887947371 * root + 0.188023444 * fourth - 0.043049048 * sqrt(fourth) - 0.033238263 * c;
 }
+// Only what passes 0.8 is bent, which few pixels reach.
 vec3 shoulder(vec3 c) {
-    vec3 over = max(c - 0.8, 0.0);
-    return c - over + 0.2 * (1.0 - exp(-over / 0.2));
+    for (int once = 0; once < uOnce && max(max(c.r, c.g), c.b) > 0.8; ++once) {
+        vec3 over = max(c - 0.8, 0.0);
+        c = c - over + 0.2 * (1.0 - exp(-over / 0.2));
+    }
+    return c;
 }
 // The light that reaches a surface whatever the sun does.
 vec3 ambient(vec3 normal, vec3 world) {
@@ -83,22 +97,25 @@ vec3 highlight(vec3 normal, vec3 world) {
 
 // How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
 // filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
-// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (uOnce
-// is 1) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
+// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see
+// uOnce) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is;
+// the pool, which only the night has, is one that runs no times by day, for every pixel of the room.
 constexpr const char* kSunlit = R"(
+uniform int uPools;  // 1 at night, when the lamp lights a pool; 0 by day
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
-uniform int uOnce;
 in vec3 vShadow;
 #endif
 #ifdef FLOOR
 uniform sampler2D uFloorShade;
-uniform int uOnce;
 in vec2 vShade;
 #endif
 in vec2 vGround;
 float sunlit() {
-    float lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
+    float lit = 1.0;
+    for (int once = 0; once < uPools; ++once) {
+        lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
+    }
 #ifdef SHADOWED
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
@@ -344,16 +361,58 @@ bool inView(const std::array<glm::vec4, 6>& planes, const glm::mat4& model,
 
 // Whether anything of the mesh can lie in the shadow map's reach, and so be shadowed. A surface wholly
 // beside it, or beyond its far end, is drawn by the shading without the map: the same colours for less
-// work a pixel.
-bool inShadowMap(const glm::mat4& worldToMap, float radius, const glm::mat4& model,
-                 const GpuResources::MeshBuffers& mesh) {
-    const glm::vec3 at(worldToMap * model * glm::vec4(mesh.centre, 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
-    // The map spans the sphere's diameter each way; a surface is looked up a little out along its normal.
-    const float reach = (mesh.radius * scale) / (2.0f * radius) + kShadowMargin;
-    return at.x + reach > 0.0f && at.x - reach < 1.0f && at.y + reach > 0.0f && at.y - reach < 1.0f &&
-           at.z - reach < 1.0f;
+// work a pixel. The mesh's box is carried into the map, so that a wall, which is thin, is seen to stand
+// beyond the map even where its sphere would reach into it.
+bool inShadowMap(const glm::mat4& worldToMap, const glm::mat4& model, const GpuResources::MeshBuffers& mesh) {
+    const glm::mat4 toMap = worldToMap * model;
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 side((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 at(toMap * glm::vec4(mesh.centre + side * mesh.halfSize, 1.0f));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    // A surface is looked up a little out along its normal, and filtered round that point.
+    const float m = kShadowMargin;
+    return high.x + m > 0.0f && low.x - m < 1.0f && high.y + m > 0.0f && low.y - m < 1.0f && low.z - m < 1.0f;
+}
+
+// Opaque surfaces hide one another whatever order they are drawn in, so each run of them is drawn
+// nearest first: a software renderer's early depth test then skips the pixels of what they hide instead
+// of lighting them to be drawn over. Each is placed by the farthest it reaches along the view, so that
+// the room's shell, which surrounds all the rest, comes last.
+void nearestFirst(std::vector<DrawList::Item>& items, const Camera& camera, GpuResources& gpu) {
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 ahead = camera.transform().forward();
+    const auto farthest = [&](const DrawList::Item& item) {
+        const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
+        const glm::vec3 centre(item.model * glm::vec4(mesh.centre, 1.0f));
+        const float scale =
+            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                      glm::length(glm::vec3(item.model[2]))});
+        return glm::dot(centre - eye, ahead) + mesh.radius * scale;
+    };
+    auto run = items.begin();
+    while (run != items.end()) {
+        const bool overlay = run->overlay;
+        const auto end = std::find_if(run, items.end(), [&](const DrawList::Item& item) {
+            return item.overlay != overlay || item.material->transparent();
+        });
+        if (run == end) {
+            ++run;  // a see-through surface: those keep their order, farthest first
+            continue;
+        }
+        std::vector<std::pair<float, DrawList::Item>> keyed;
+        std::transform(run, end, std::back_inserter(keyed), [&](const DrawList::Item& item) {
+            return std::pair{farthest(item), item};
+        });
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::transform(keyed.begin(), keyed.end(), run, [](const auto& k) { return k.second; });
+        run = end;
+    }
 }
 
 // The room's floor: the first opaque surface that lies level and faces straight up, outside the
@@ -484,13 +543,14 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
     vec3("uCameraPosition", frame.eye);
     vec3("uPool", frame.pool);
     gl().Uniform1f(p.uniform("uPoolOutside"), frame.poolOutside);
+    gl().Uniform1i(p.uniform("uPools"), frame.night ? 1 : 0);
+    gl().Uniform1i(p.uniform("uOnce"), 1);
     gl().Uniform1i(p.uniform("uLit"), frame.lit ? 1 : 0);
     gl().Uniform1i(p.uniform("uBaseMap"), 0);
     if (frame.shadowed) {
         const float texel = 2.0f * frame.shadowed->second / static_cast<float>(ShadowMap::kSize);
         gl().UniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(frame.shadowMatrix));
         gl().Uniform1f(p.uniform("uNormalOffset"), ShadowMap::kNormalOffset * texel);
-        gl().Uniform1i(p.uniform("uOnce"), 1);
         gl().Uniform1i(p.uniform("uShadowMap"), 1);
     }
     if (frame.floorShade) {
@@ -556,7 +616,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     if (const Light* sun = engine.find<Light>(); sun && sun->enabled()) {
         light(*sun, camera, detailed, frame);
     }
-    const std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
+    std::vector<DrawList::Item> items = DrawList::collect(engine, camera);
+    nearestFirst(items, camera, gpu);
     const DrawList::Item* floor = findFloor(items, gpu);
     if (frame.shadowed) {
         // The map has a framebuffer of its own, made with it; the scene's is bound again after it.
@@ -619,8 +680,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         }
         const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
         if (inView(frame.planes, item.model, mesh)) {
-            const bool shadowed =
-                frame.shadowed && inShadowMap(frame.shadowMatrix, frame.shadowed->second, item.model, mesh);
+            const bool shadowed = frame.shadowed && inShadowMap(frame.shadowMatrix, item.model, mesh);
             const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
             // The floor reads its shade instead, and is flat.
             const bool shaded = frame.floorShade && &item == floor;
