@@ -11,6 +11,9 @@ target_link_options(toyring PRIVATE
   -sMINIFY_HTML=0
   -sEXPORTED_FUNCTIONS=_main,_toyring_query,_toyring_file_chosen
   -sEXPORTED_RUNTIME_METHODS=ccall
+  # What the page hands the runtime on `Module` (index.html, web/page.js); the runtime leaves out its
+  # code for the settings it is never given.
+  -sINCOMING_MODULE_JS_API=canvas,setStatus,onAbort,preRun
   # Settings whose names start with "$", which no shell must read: SDL's sound calls back into the
   # game through dynCall, which the compiler leaves out unless asked.
   @${CMAKE_SOURCE_DIR}/web/link-settings.rsp
