@@ -50,5 +50,11 @@ toyring_web_library(PkgConfig::NETTLE libnettle.a ${TOYRING_WEB_LIBS}/include)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
+# The game's own code is optimised across its files when it links (LTO), which leaves out or folds
+# what one file's code makes of another's: 12 KiB less for a phone to download, for half a minute more
+# of linking on two cores.
+add_compile_options(-flto)
+add_link_options(-flto)
+
 # The browser's C++ library lacks floating-point from_chars and to_chars; web/compat adds them.
 add_compile_options(-I${CMAKE_SOURCE_DIR}/web/compat)

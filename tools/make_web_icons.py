@@ -1,12 +1,15 @@
 """Draws the web page's other icons from its plain one (web/icon-512.png): the maskable icon, whose
 picture a phone may cut to a circle or a rounded square, so the toy is drawn inside the middle 80 %
 (the safe zone, a circle of 40 % of the side around the centre) on a background that fills the
-square to its edges; and the 180 × 180 icon Apple's home screen asks for.
+square to its edges; and the 180 × 180 icon Apple's home screen asks for. All four are then stored as
+small as PNG allows by Debian's zopflipng (package zopfli), losslessly: a phone downloads them.
 
 usage: python3 tools/make_web_icons.py
 """
 import pathlib
+import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -109,6 +112,12 @@ def main():
         return toy[ty][tx] if 0 <= tx < inner and 0 <= ty < inner else background
 
     write_png(WEB / "icon-maskable-512.png", width, width, maskable)
+
+    if not shutil.which("zopflipng"):
+        sys.exit("zopflipng is missing (apt-get install zopfli): the icons are written, but not stored small")
+    for icon in ("icon-512.png", "icon-192.png", "icon-maskable-512.png", "apple-touch-icon.png"):
+        subprocess.run(["zopflipng", "-y", "-m", str(WEB / icon), str(WEB / icon)], check=True,
+                       stdout=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":

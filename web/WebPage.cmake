@@ -11,6 +11,9 @@ target_link_options(toyring PRIVATE
   -sMINIFY_HTML=0
   -sEXPORTED_FUNCTIONS=_main,_toyring_query,_toyring_file_chosen
   -sEXPORTED_RUNTIME_METHODS=ccall
+  # What the page hands the runtime on `Module` (index.html, web/page.js); the runtime leaves out its
+  # code for the settings it is never given.
+  -sINCOMING_MODULE_JS_API=canvas,setStatus,onAbort,preRun
   # Settings whose names start with "$", which no shell must read: SDL's sound calls back into the
   # game through dynCall, which the compiler leaves out unless asked.
   @${CMAKE_SOURCE_DIR}/web/link-settings.rsp
@@ -48,6 +51,10 @@ find_program(TOYRING_WEB_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_
 execute_process(COMMAND ${TOYRING_WEB_PYTHON} -c "import PIL" RESULT_VARIABLE TOYRING_NO_PIL OUTPUT_QUIET ERROR_QUIET)
 if(NOT TOYRING_WEB_PYTHON OR TOYRING_NO_PIL)
   message(FATAL_ERROR "the web build packs its pictures with Pillow: install python3-pil (scripts/setup --web does)")
+endif()
+find_program(TOYRING_ZOPFLIPNG zopflipng PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TOYRING_ZOPFLIPNG)
+  message(FATAL_ERROR "the web build compresses its pictures with zopflipng: install zopfli (scripts/setup --web does)")
 endif()
 add_custom_target(toyring_page_assets
   COMMAND ${TOYRING_WEB_PYTHON} ${CMAKE_SOURCE_DIR}/web/pack_assets.py ${TOYRING_ASSETS_DIR} ${TOYRING_PAGE_ASSETS_DIR}

@@ -3,12 +3,14 @@
 
 usage: web/pack_assets.py ASSETS OUT --picture-size N
 
-Every file keeps its path and its format; three kinds are stored smaller, for the page alone (the
+Every file keeps its path and its format; four kinds are stored smaller, for the page alone (the
 desktop reads the assets as they are):
 - the sounds (sounds/*.wav, 16- or 8-bit PCM) become IMA ADPCM WAV files, a quarter of the size, which
   the game's WAV reader decodes;
 - the toy pictures (JatekKepek/*.png) are scaled down to N pixels a side, the size the toy list draws
   them at, and stored with a palette of 64 colours;
+- every PNG picture is compressed as tightly as PNG allows by Debian's zopflipng, the same pixels in
+  a tenth to a quarter fewer bytes;
 - the JSON files (scenes, toys, timelines and the rest) lose the white space between their values,
   which the authored files keep for their readers; the values, their order and their text stay as
   they are. A file that is not plain JSON (a repeated key, a number JSON has no word for) is copied
@@ -23,8 +25,10 @@ import json
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import wave
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 from PIL import Image
@@ -129,6 +133,19 @@ def pack_picture(source, target, size):
     picture = picture.convert("RGBA").quantize(PICTURE_COLOURS, method=Image.Quantize.LIBIMAGEQUANT,
                                                dither=Image.Dither.FLOYDSTEINBERG)
     picture.save(target, "PNG", optimize=True)
+    # The unfiltered rows suit a palette best.
+    compress_png(target, ["--filters=0"])
+
+
+def compress_png(target, options=()):
+    # One pass: zopflipng's further trials find little more here for much longer.
+    subprocess.run(["zopflipng", "-y", "--iterations=1", *options, str(target), str(target)], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def pack_png(source, target):
+    shutil.copyfile(source, target)
+    compress_png(target)
 
 
 class NotPlainJson(ValueError):
@@ -165,6 +182,8 @@ def packer(relative, picture_size):
         return lambda source, target: pack_picture(source, target, picture_size)
     if relative.suffix == ".json":
         return pack_json
+    if relative.suffix == ".png":
+        return pack_png
     return shutil.copyfile
 
 
@@ -183,6 +202,7 @@ def main(argv):
     if packed.pop(PACKER_KEY, None) != packer_digest:
         packed = {}
     done = {PACKER_KEY: packer_digest}
+    jobs = []
     for source in sorted(args.assets.rglob("*")):
         if not source.is_file():
             continue
@@ -191,11 +211,19 @@ def main(argv):
         digest = hashlib.sha256(source.read_bytes()).hexdigest()
         target = args.out / relative
         if packed.get(key) != digest or not target.is_file():
-            target.parent.mkdir(parents=True, exist_ok=True)
-            partial = target.with_name(target.name + ".packing")
-            packer(relative, args.picture_size)(source, partial)
-            os.replace(partial, target)
+            jobs.append((relative, source, target))
         done[key] = digest
+
+    def pack(job):
+        relative, source, target = job
+        target.parent.mkdir(parents=True, exist_ok=True)
+        partial = target.with_name(target.name + ".packing")
+        packer(relative, args.picture_size)(source, partial)
+        os.replace(partial, target)
+
+    # The pictures' compressor runs as programs of its own, so the files are packed side by side.
+    with ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+        list(pool.map(pack, jobs))
     for stale in sorted(args.out.rglob("*"), reverse=True):
         if stale.is_file() and stale.relative_to(args.out).as_posix() not in done:
             stale.unlink()

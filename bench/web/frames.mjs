@@ -59,7 +59,13 @@ async function measure(url, { game = false, takeScreenshot = null } = {}) {
     await sleep(kSettleMs);
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     const intervals = await frameIntervals(page, seconds * 1000);
-    const scene = game ? await page.evaluate(() => Module.sceneSize || null) : null;
+    // The scene's size as the game tells it, and whether it is drawn on a canvas of its own.
+    const scene = game
+      ? await page.evaluate(() => {
+          const own = document.getElementById('scene');
+          return Module.sceneSize ? { size: Module.sceneSize, ownCanvas: own !== null && own.width === Module.sceneSize[0] } : null;
+        })
+      : null;
     if (takeScreenshot) writeFileSync(takeScreenshot, await page.screenshot({ type: 'png' }));
     return { intervals, canvas, scene };
   } finally {
@@ -85,7 +91,8 @@ try {
     console.log(`turn ${turn + 1}: bare mean ${mean(bare.intervals).toFixed(1)} ms, p90 ` +
       `${percentile(bare.intervals, 0.9).toFixed(1)}; game mean ${mean(game.intervals).toFixed(1)} ms, p90 ` +
       `${percentile(game.intervals, 0.9).toFixed(1)} (canvas ${game.canvas.join(' × ')}, ` +
-      `scene ${game.scene ? game.scene.join(' × ') : 'as the canvas'}); load ${load()}`);
+      `scene ${game.scene ? game.scene.size.join(' × ') : 'as the canvas'}` +
+      `${game.scene && game.scene.ownCanvas ? ' on its own canvas' : ''}); load ${load()}`);
   }
   const figures = {};
   for (const [name, list] of Object.entries(results)) {

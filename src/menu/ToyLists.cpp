@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/i18n/Localization.h"
 #include "platform/render/Texture.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Resources.h"
 #include "platform/timeline/TimelinePlayer.h"
@@ -97,6 +98,9 @@ void ToyLists::show(const List& list) {
                                     std::to_string(count));
         }
         const FishingKnots* defaults = m_.datamanager->fishing_defaultList.get();
+        if (const auto folder = m_.engine().resources().resolveAsset(KnotMenuControl::kPictureFolder)) {
+            pictureFiles_ = m_.engine().files().fileNames(*folder);
+        }
         for (m_._index = 0; static_cast<std::size_t>(m_._index) < count; ++m_._index) {
             const auto i = static_cast<std::size_t>(m_._index);
             const std::string* defaultName =
@@ -184,7 +188,8 @@ std::shared_ptr<engine::Sprite> ToyLists::picture(const std::string& picture) {
     const std::string path =
         std::string(KnotMenuControl::kPictureFolder) + "/" + picture + KnotMenuControl::kPictureExtension;
     // Of ten thousand toys a few are in view: a picture's file is read when its row is first drawn.
-    std::shared_ptr<engine::Texture> texture = engine::Texture::loadWhenUsed(m_.engine(), path);
+    std::shared_ptr<engine::Texture> texture =
+        engine::Texture::loadWhenUsed(m_.engine(), path, pictureFiles_);
     return engine::Sprite::whole(std::move(texture), kPicturePivot, kPicturePixelsPerUnit);
 }
 

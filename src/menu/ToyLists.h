@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "data/CatalogueCategory.h"
 #include "data/PlayerData.h"
@@ -60,4 +61,6 @@ class ToyLists {
     std::shared_ptr<engine::Sprite> picture(const std::string& picture);
 
     KnotMenuControl& m_;
+    // The files of the picture folder while a list is built: one look at the folder for all its toys.
+    std::unordered_set<std::string> pictureFiles_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MenuRoom.h"
 #include "data/DataManager.h"
 #include "platform/storage/Preferences.h"
@@ -186,14 +188,17 @@ TEST(ToyList, ListsSavedOutOfStepShowTheCategoryRebuiltFromTheDefaultCatalogue) 
 TEST(ToyList, APictureThatIsMissingOrOutsideItsFolderShowsNoPicture) {
     MenuRoom room;
     room.open();
-    saveThreePieceLists(room, {"A", "B", "C"}, {"elephant", "giraffe", "zebra"},
-                        {"none", "../sprites/x", "wide"});
+    // A folder named as a picture is no picture either.
+    std::filesystem::create_directories(room.assets().path() / "JatekKepek/folder.png");
+    saveThreePieceLists(room, {"A", "B", "C", "D"}, {"elephant", "giraffe", "zebra", "duck"},
+                        {"none", "../sprites/x", "wide", "folder"});
     room.errors();
     room.menu().Toys3Load();
     EXPECT_EQ(room.listScript("elephant").kep->sprite, nullptr);
     EXPECT_EQ(room.listScript("giraffe").kep->sprite, nullptr);
     EXPECT_NE(room.listScript("zebra").kep->sprite, nullptr);
-    EXPECT_EQ(room.errors().size(), 2u);
+    EXPECT_EQ(room.listScript("duck").kep->sprite, nullptr);
+    EXPECT_EQ(room.errors().size(), 3u);
 }
 
 TEST(ToyList, ARefusedSaveShowsAnEmptyListThatStillLeadsBack) {

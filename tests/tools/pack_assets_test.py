@@ -82,6 +82,12 @@ class PackAssetsTest(unittest.TestCase):
         write_wav(self.assets / "sounds/tune.wav", rate, tone)
         Image.new("RGB", (256, 256), (200, 80, 30)).save(self.assets / "JatekKepek/toy.png")
         Image.new("RGB", (100, 60), (20, 80, 200)).save(self.assets / "JatekKepek/small.png")
+        # Any other picture keeps its pixels exactly, a transparent one's hidden colours too.
+        (self.assets / "sprites").mkdir()
+        sprite = Image.new("RGBA", (64, 48), (10, 20, 30, 0))
+        for x in range(64):
+            sprite.putpixel((x, x % 48), (255 - x, 4 * x, 128, 4 * x))
+        sprite.save(self.assets / "sprites/mark.png", compress_level=1)
         scene = '{\n  "objects": [\n    {"name": "Día", "position": [0.1, -2.5e-3, 1e21, 7]},\n    {}\n  ]\n}\n'
         (self.assets / "scenes/Menu.json").write_text(scene, encoding="utf-8")
         # Not plain JSON: the game reports these as they are, so they are not rewritten.
@@ -105,6 +111,10 @@ class PackAssetsTest(unittest.TestCase):
             self.assertEqual(picture.convert("RGB").getpixel((90, 90)), (200, 80, 30))
         with Image.open(self.out / "JatekKepek/small.png") as picture:
             self.assertEqual(picture.size, (100, 60))
+        packed_sprite = self.out / "sprites/mark.png"
+        self.assertLess(packed_sprite.stat().st_size, (self.assets / "sprites/mark.png").stat().st_size)
+        with Image.open(packed_sprite) as picture:
+            self.assertEqual(list(picture.convert("RGBA").getdata()), list(sprite.getdata()))
         compact = (self.out / "scenes/Menu.json").read_text(encoding="utf-8")
         self.assertEqual(compact, '{"objects":[{"name":"Día","position":[0.1,-0.0025,1e+21,7]},{}]}')
         self.assertEqual(json.loads(compact), json.loads(scene))

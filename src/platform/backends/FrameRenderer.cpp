@@ -184,6 +184,14 @@ void FrameRenderer::clear(const Color& background) const {
 void FrameRenderer::drawScene(const Camera& camera, glm::ivec2 size, glm::ivec2 sceneSize, bool detailed) {
     const bool reduced = sceneSize != size;
     const bool smooth = detailed && (reduced || !multisampled_) && smoothing();
+    // A picture the frame does not draw into lets its storage go: after a switch to simple graphics
+    // the scene's would hold megabytes for nothing.
+    if (!reduced && !smooth) {
+        target_->release();
+    }
+    if (!reduced || !smooth) {
+        smoothed_->release();
+    }
     const bool ownPicture = (reduced || smooth) && target_->bind(sceneSize);
     if (!ownPicture) {
         sceneSize = size;

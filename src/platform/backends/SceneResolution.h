@@ -28,7 +28,9 @@ class SceneResolution {
     // A frame misses its budget when it shows more than half a frame late: with the display's frames at
     // the budget, that is a frame that waited for the next one.
     static constexpr double kLate = 1.5;
-    static constexpr int kMissesToStepDown = kWindow / 4;
+    // A tenth of a window late steps down: a step that let more frames miss would hold a tenth of the
+    // frames late for good, a whole frame in every ten.
+    static constexpr int kMissesToStepDown = kWindow / 10;
     static constexpr int kMostMissesWhenCalm = 1;
     static constexpr int kFirstCalmWindows = 4;
     static constexpr int kMostCalmWindows = 64;

@@ -19,10 +19,10 @@ class SceneTarget {
 
     unsigned colorTexture() const { return color_; }
     glm::ivec2 size() const { return size_; }
-
-  private:
+    // Lets the picture and its depth go; the next bind makes them again.
     void release();
 
+  private:
     unsigned framebuffer_ = 0;
     unsigned color_ = 0;
     unsigned depth_ = 0;

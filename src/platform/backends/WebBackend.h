@@ -13,7 +13,8 @@ namespace engine {
 
 // The game in a browser page: the SDL window on the page's canvas (WebGL 2), frames on the browser's
 // animation frames, the canvas kept at the page's size in device pixels (the 3D scene drawn in fewer
-// where the device has many or the frames run long: SceneResolution), links opened in a new tab,
+// where the device has many or the frames run long, SceneResolution, on a canvas of its own under the
+// game's, SceneCanvas), links opened in a new tab,
 // the player's files kept in the browser's storage, and files handed to the player as downloads and
 // taken back through the browser's file chooser, and the phone buzzed where the browser lets a page
 // vibrate it. Drawing, touches and sound are the window's.

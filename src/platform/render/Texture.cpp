@@ -44,6 +44,19 @@ std::shared_ptr<Texture> Texture::loadWhenUsed(Engine& engine, const std::string
     return fromFile(engine, 0, 0, path);
 }
 
+std::shared_ptr<Texture> Texture::loadWhenUsed(Engine& engine, const std::string& path,
+                                               const std::unordered_set<std::string>& folderFiles) {
+    const auto file = engine.resources().resolveAsset(path);
+    if (!file) {
+        return nullptr;
+    }
+    if (!folderFiles.contains(file->filename().string())) {
+        engine.log().error("cannot open " + file->string() + ": there is no such file");
+        return nullptr;
+    }
+    return fromFile(engine, 0, 0, path);
+}
+
 std::optional<std::vector<std::uint8_t>> Texture::read(std::size_t count) const {
     const auto file = engine_->resources().resolveAsset(assetPath_);
     if (!file) {

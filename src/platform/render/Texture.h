@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,6 +35,10 @@ class Texture {
     // of ten thousand pictures of which a few are seen. A file that turns out no picture then reads as
     // one opaque white pixel, logged.
     static std::shared_ptr<Texture> loadWhenUsed(Engine& engine, const std::string& path);
+    // The same for one of many pictures of a folder, whose file names `folderFiles` holds
+    // (Files::fileNames), so that no picture's file is looked for on its own.
+    static std::shared_ptr<Texture> loadWhenUsed(Engine& engine, const std::string& path,
+                                                 const std::unordered_set<std::string>& folderFiles);
 
     // A texture made at run time. Null when the size is not positive or `rgba` does not hold exactly
     // width × height × 4 bytes.

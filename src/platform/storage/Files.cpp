@@ -169,6 +169,19 @@ bool Files::exists(const std::filesystem::path& path) const {
     return std::filesystem::is_regular_file(path, error);
 }
 
+std::unordered_set<std::string> Files::fileNames(const std::filesystem::path& folder) const {
+    std::unordered_set<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        std::error_code ignored;
+        if (entries->is_regular_file(ignored)) {
+            names.insert(entries->path().filename().string());
+        }
+    }
+    return names;
+}
+
 template <class Bytes>
 std::optional<Bytes> Files::readWhole(const std::filesystem::path& path) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

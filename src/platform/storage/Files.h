@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,9 @@ class Files {
 
     // True when a file (not a folder) is at the path. Quiet: a missing file is no error.
     bool exists(const std::filesystem::path& path) const;
+    // The names of the files (not folders) in a folder, read at once, for asking after thousands of
+    // them; empty when the folder is missing or unreadable.
+    std::unordered_set<std::string> fileNames(const std::filesystem::path& folder) const;
 
     // The whole file, with a leading UTF-8 byte-order mark dropped. The bytes are not checked here:
     // converting them (utf8ToUtf16) or parsing them reports text that is not UTF-8.
