@@ -136,7 +136,7 @@ std::optional<Picture> FrameRenderer::readFrame() {
         return readRenderTarget();
     }
     drawLayeredUi(true);  // a kept UI is no longer in the window's buffer
-    const std::optional<Picture> ui = readRenderTarget(Alpha::kept);
+    std::optional<Picture> ui = readRenderTarget(Alpha::kept);
     const std::optional<Picture> scene = layer_->read();
     if (!ui || !scene) {
         return ui;
