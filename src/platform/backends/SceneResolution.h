@@ -28,11 +28,13 @@ class SceneResolution {
     // A frame misses its budget when it shows more than half a frame late: with the display's frames at
     // the budget, that is a frame that waited for the next one.
     static constexpr double kLate = 1.5;
-    // A tenth of a window late steps down: a step that let more frames miss would hold a tenth of the
-    // frames late for good, a whole frame in every ten.
-    static constexpr int kMissesToStepDown = kWindow / 10;
-    static constexpr int kMostMissesWhenCalm = 1;
-    static constexpr int kFirstCalmWindows = 4;
+    // Two late frames in a window step down: a step that let a tenth of the window miss would hold up
+    // to a tenth of the frames late for good, and with the misses of the trials above it more than
+    // that, a whole frame in every ten or worse.
+    static constexpr int kMissesToStepDown = 2;
+    static constexpr int kMostMissesWhenCalm = 0;
+    // Every failed trial above costs a window of late frames, so the first calm spell is four seconds.
+    static constexpr int kFirstCalmWindows = 8;
     static constexpr int kMostCalmWindows = 64;
     static constexpr int kTrialWindows = 8;
     static constexpr double kStall = 0.25;
