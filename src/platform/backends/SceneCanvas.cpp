@@ -47,6 +47,13 @@ void SceneCanvas::leave() {
     emscripten_webgl_make_context_current(window_);
 }
 
+void SceneCanvas::waitForDrawing() {
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE window = emscripten_webgl_get_current_context();
+    emscripten_webgl_make_context_current(context_);
+    engine::waitForDrawing();
+    emscripten_webgl_make_context_current(window);
+}
+
 std::optional<Picture> SceneCanvas::read() {
     enter(size_);
     std::optional<Picture> picture = readRenderTarget();
