@@ -220,16 +220,22 @@ TEST_F(ElephantPlaythrough, TwoAttemptsKeepTheBestTimeAndTheBestGrade) {
 
 // The grading panel always ends with exactly one grade line, and a slow finish is told so rather
 // than left blank; no line flickers in on the way. Frame by frame from the finish: the time board
-// and the grade are played by two players at once.
+// and the grade are played by two players at once. Its stars wear the grade's medal, as the records
+// panel shows it, though each finish before left the stars in another medal's colour.
 TEST_F(ElephantPlaythrough, TheGradingPanelShowsOneGradeLineAfterEveryFinish) {
     const std::string stars = "Canvas/osztalyzoPanel/Stars/";
     const std::vector<std::string> lines = {"GradeNone", "GradeBronze", "GradeSilver", "GradeGold"};
     struct Case {
         int wait;  // frames between two sends: the attempt takes 2 × (wait + 36) frames of 1/64 s
         const char* line;
+        const char* medal;  // the records panel's line of the grade, whose star colour the stars take
+        int starCount;
     };
     // 1.875 s (gold), 7.375 s (silver), 12.875 s (bronze), 15.1875 s (over the bronze limit of 13 s).
-    const Case cases[] = {{24, "GradeGold"}, {200, "GradeSilver"}, {376, "GradeBronze"}, {450, "GradeNone"}};
+    const Case cases[] = {{24, "GradeGold", "Gold", 3},
+                          {200, "GradeSilver", "Silver", 2},
+                          {376, "GradeBronze", "Bronze", 1},
+                          {450, "GradeNone", nullptr, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         playAttempt(c.wait, 3);
@@ -244,6 +250,17 @@ TEST_F(ElephantPlaythrough, TheGradingPanelShowsOneGradeLineAfterEveryFinish) {
             }
         }
         EXPECT_TRUE(run("get " + stars + c.line + " Object active")["active"].get<bool>());
+        for (int star = 1; star <= 3; ++star) {
+            const std::string path = stars + "Star" + std::to_string(star);
+            ASSERT_EQ(run("get " + path + " Object active")["active"].get<bool>(), star <= c.starCount)
+                << path;
+            if (star <= c.starCount) {
+                EXPECT_EQ(
+                    run("get " + path + " Image color")["color"],
+                    run("get Canvas/DetailsPanel/" + std::string(c.medal) + "/Star Image color")["color"])
+                    << path;
+            }
+        }
         run("press Canvas/RestartButton");
         run("step 300");
     }

@@ -34,7 +34,8 @@ class SceneDrawer {
   public:
     // Each way of drawing a surface is built at its first use, and the shadow map with the first frame
     // that casts shadows: a run in simple graphics builds neither the shadowed ways nor the map, and a
-    // way no surface takes is never built. One that will not build is logged once; the surfaces it
+    // way no surface takes is never built (the first frame draws what lies out of the map's reach with
+    // the map's way, which leaves it lit). One that will not build is logged once; the surfaces it
     // would draw are then left out, and the scene draws without shadows when the map cannot be made.
     SceneDrawer();
     ~SceneDrawer();
@@ -87,6 +88,7 @@ class SceneDrawer {
     std::array<Shading, kShadingKinds> shadings_;
     std::unique_ptr<ShadowMap> shadows_;
     bool shadowsFailed_ = false;
+    bool drawn_ = false;  // a frame has been drawn
 };
 
 }  // namespace engine
