@@ -20,6 +20,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -384,6 +385,17 @@ bool inShadowMap(const glm::mat4& worldToMap, const glm::mat4& model, const GpuR
     return high.x + m > 0.0f && low.x - m < 1.0f && high.y + m > 0.0f && low.y - m < 1.0f && low.z - m < 1.0f;
 }
 
+// How many pixels a unit of a mesh's own space spans on the screen where it comes nearest the eye, for
+// `pixelsAtOne` pixels a world unit at a distance of one.
+float pixelsPerUnit(const glm::mat4& viewProjection, float pixelsAtOne, const glm::mat4& model,
+                    const GpuResources::MeshBuffers& mesh) {
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float distance = (viewProjection * model * glm::vec4(mesh.centre, 1.0f)).w;
+    constexpr float kNearest = 1e-3f;
+    return pixelsAtOne * scale / std::max(distance - mesh.radius * scale, kNearest);
+}
+
 // The room's floor: the first opaque surface that lies level and faces straight up, outside the
 // overlay. It takes the shadows from the floor's shade rather than the map.
 bool isFloor(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh) {
@@ -422,6 +434,7 @@ void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
 // The camera and the light, the same for every surface of a frame.
 struct SceneDrawer::Frame {
     glm::mat4 viewProjection;
+    float pixelsAtOne;  // of the screen a world unit spans at a distance of one
     std::array<glm::vec4, 6> planes;
     glm::vec3 eye;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
@@ -582,7 +595,9 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
                        GpuResources& gpu, QuadBatch& quads, const std::shared_ptr<const FontAtlas>& font) {
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     Frame frame;
-    frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const glm::mat4 projection = camera.projectionMatrix(aspect);
+    frame.viewProjection = projection * camera.viewMatrix();
+    frame.pixelsAtOne = projection[1][1] * 0.5f * static_cast<float>(size.y);
     frame.planes = viewPlanes(frame.viewProjection);
     frame.eye = camera.transform().position();
     if (const Light* sun = engine.find<Light>(); sun && sun->enabled()) {
@@ -668,7 +683,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
                              (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain) |
                              (frame.night ? kPool : 0);
             if (const Shading* way = shading(kind, frame, engine.log())) {
-                drawItem(item, mesh, picture, *way, gpu, bound);
+                drawItem(item, gpu.mesh(seenMesh(item, mesh, frame)), picture, *way, gpu, bound);
             }
         }
     }
@@ -682,6 +697,14 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     gl().Disable(GL_CULL_FACE);
     gl().Disable(GL_DEPTH_TEST);
     drawn_ = true;
+}
+
+// The item's mesh, or the same ring with the fewer steps it needs at its size on the screen.
+std::shared_ptr<const Mesh> SceneDrawer::seenMesh(const DrawList::Item& item,
+                                                  const GpuResources::MeshBuffers& mesh, const Frame& frame) {
+    std::shared_ptr<const Mesh> fewer = item.renderer->mesh->ringSeenAt(
+        pixelsPerUnit(frame.viewProjection, frame.pixelsAtOne, item.model, mesh));
+    return fewer ? fewer : item.renderer->mesh;
 }
 
 void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,

@@ -18,6 +18,7 @@ class GlProgram;
 class Label3D;
 class Light;
 class Log;
+class Mesh;
 class QuadBatch;
 class ShadowMap;
 class Texture;
@@ -85,6 +86,8 @@ class SceneDrawer {
     static void light(const Light& light, const Camera& camera, bool detailed, Frame& frame);
     static void drawBackdrop(const Camera& camera, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads);
     static void setUp(const Shading& shading, const Frame& frame);
+    static std::shared_ptr<const Mesh> seenMesh(const DrawList::Item& item,
+                                                const GpuResources::MeshBuffers& mesh, const Frame& frame);
     static void drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
                          const std::shared_ptr<Texture>& picture, const Shading& shading, GpuResources& gpu,
                          Bound& bound);
