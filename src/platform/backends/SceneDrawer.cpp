@@ -89,13 +89,14 @@ vec3 highlight(vec3 normal, vec3 world) {
 }
 )";
 
-// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
-// filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
-// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see
-// uOnce) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
-// The floor's place in its shade comes in as the others' place in the map does, depth and all: a
-// software renderer builds the code that sets up a triangle's inputs anew at every start for each
-// layout of them, and the floor then shares the shadowed surfaces'.
+// How much of the sun reaches a pixel: at night (POOL) the lamp's pool, which by day would cost every
+// pixel its sums for a constant 1, and with SHADOWED the shadow map, read once, filtered between its
+// texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map left softened.
+// Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see uOnce) that a
+// software renderer skips for blocks of pixels wholly outside, as most of the floor is. The floor's
+// place in its shade comes in as the others' place in the map does, depth and all: a software
+// renderer builds the code that sets up a triangle's inputs anew at every start for each layout of
+// them, and the floor then shares the shadowed surfaces'.
 constexpr const char* kSunlit = R"(
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
@@ -106,9 +107,15 @@ uniform sampler2D uFloorShade;
 #if defined(SHADOWED) || defined(FLOOR)
 in vec3 vShadow;
 #endif
+#ifdef POOL
 in vec2 vGround;
+#endif
 float sunlit() {
+#ifdef POOL
     float lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
+#else
+    float lit = 1.0;
+#endif
 #if defined(SHADOWED) || defined(FLOOR)
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
@@ -140,9 +147,13 @@ uniform float uShadeHeight;
 #if defined(SHADOWED) || defined(FLOOR)
 out vec3 vShadow;
 #endif
+#ifdef POOL
 out vec2 vGround;
+#endif
 void place(vec3 world, vec3 normal) {
+#ifdef POOL
     vGround = world.xz;
+#endif
 #ifdef SHADOWED
     vShadow = (uShadowMatrix * vec4(world + normalize(normal) * uNormalOffset, 1.0)).xyz;
 #endif
@@ -439,6 +450,9 @@ bool SceneDrawer::build(Shading& shading, int kind, std::string& error) {
     if (kind & kPlain) {
         defines += "#define PLAIN\n";
     }
+    if (kind & kPool) {
+        defines += "#define POOL\n";
+    }
     const bool perCorner = (kind & kPerCorner) != 0;
     const std::string vertexSource =
         source(defines.c_str(), kPlace, perCorner ? kVertexLitVertex : kPixelVertex);
@@ -651,7 +665,8 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
             const int kind = (shaded     ? kFloor
                               : shadowed ? kShadowed
                                          : 0) |
-                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
+                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain) |
+                             (frame.night ? kPool : 0);
             if (const Shading* way = shading(kind, frame, engine.log())) {
                 drawItem(item, mesh, picture, *way, gpu, bound);
             }

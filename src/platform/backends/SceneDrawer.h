@@ -56,8 +56,16 @@ class SceneDrawer {
     };
     // The ways, by these flags: in the sun's shadow map's reach; lit per corner (faceted surfaces)
     // rather than per pixel; without a picture to read, which a software renderer would sample for
-    // every pixel; the floor, shadowed through its shade rather than the map (never with kShadowed).
-    enum ShadingKind { kShadowed = 1, kPerCorner = 2, kPlain = 4, kFloor = 8, kShadingKinds = 16 };
+    // every pixel; the floor, shadowed through its shade rather than the map (never with kShadowed); lit
+    // by the night's lamp, whose pool fades towards the room.
+    enum ShadingKind {
+        kShadowed = 1,
+        kPerCorner = 2,
+        kPlain = 4,
+        kFloor = 8,
+        kPool = 16,
+        kShadingKinds = 32
+    };
     // What the last draw left bound, so that a draw changes only what differs from it.
     struct Bound {
         const Shading* shading = nullptr;
