@@ -249,8 +249,9 @@ void KnotMenuControl::clearButtons() {
     buttons.clear();
 }
 
-engine::Button* KnotMenuControl::copyIntoList(engine::Button& templateButton) {
-    engine::Object& copy = engine().instantiate(templateButton.object(), knotsContainer.get());
+engine::Button* KnotMenuControl::copyIntoList(engine::Button& templateButton, bool alone) {
+    engine::Object& copy = alone ? engine().instantiateAlone(templateButton.object(), knotsContainer.get())
+                                 : engine().instantiate(templateButton.object(), knotsContainer.get());
     // The templates wait switched off; a copy in the list is there to be seen.
     copy.setActive(true);
     auto* button = copy.getComponent<engine::Button>();

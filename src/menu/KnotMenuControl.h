@@ -146,8 +146,10 @@ class KnotMenuControl : public ToyMenu {
 
     // Removes every list button and forgets them.
     void clearButtons();
-    // A copy of the template as the last child of the list container, switched on and listed.
-    engine::Button* copyIntoList(engine::Button& templateButton);
+    // A copy of the template as the last child of the list container, switched on and listed; with
+    // `alone`, a copy of the template's own object without its children (a row that makes its parts
+    // once it is seen).
+    engine::Button* copyIntoList(engine::Button& templateButton, bool alone = false);
     // Plays anim[entry] on the player; false, logged, when either is missing.
     bool playAnim(engine::TimelinePlayer* player, const char* playerName, std::size_t entry);
     void setScrolling(bool on);

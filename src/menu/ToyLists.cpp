@@ -86,7 +86,8 @@ void ToyLists::show(const List& list) {
     // 4. Buttons of the previous list go.
     m_.clearButtons();
 
-    // 5. The three lists should be parallel; where they are not, only whole entries are shown.
+    // 5. The three lists should be parallel; where they are not, only whole entries are shown. Each
+    // toy's row is its button alone; its picture, name and medal come once it is seen.
     if (m_.defaultButton && m_.knotsContainer) {
         const std::vector<std::string>& models = (*record).*list.lists.Prefab_name;
         const std::vector<std::string>& shown = (*record).*list.lists.Name;
@@ -97,15 +98,12 @@ void ToyLists::show(const List& list) {
                                     list.lists.prefix + "-piece toys differ in length; showing the first " +
                                     std::to_string(count));
         }
-        const FishingKnots* defaults = m_.datamanager->fishing_defaultList.get();
+        auto rows = std::make_shared<Rows>(Rows{engine::refTo(&m_), &list, record, count, {}});
         if (const auto folder = m_.engine().resources().resolveAsset(KnotMenuControl::kPictureFolder)) {
-            pictureFiles_ = m_.engine().files().fileNames(*folder);
+            rows->pictureFiles = m_.engine().files().fileNames(*folder);
         }
         for (m_._index = 0; static_cast<std::size_t>(m_._index) < count; ++m_._index) {
-            const auto i = static_cast<std::size_t>(m_._index);
-            const std::string* defaultName =
-                defaults ? defaults->nameOf(list.pieceCount, i, models[i]) : nullptr;
-            addButton(list, state, models[i], shown[i], defaultName, pictures[i]);
+            addButton(list, state, rows, static_cast<std::size_t>(m_._index));
         }
     }
 
@@ -135,33 +133,50 @@ void ToyLists::show(const List& list) {
 }
 
 void ToyLists::addButton(const List& list, const std::shared_ptr<const State>& state,
-                         const std::string& model, const std::string& shown, const std::string* defaultName,
-                         const std::string& picturePath) {
-    engine::Button& templateButton = *m_.defaultButton;
-    auto* script = templateButton.getComponent<DefaultButtonScript>();
-
-    // 1.–6. The template is filled and then copied, so the copy carries what it shows.
-    templateButton.object().setName(model);
-    if (script) {
-        if (engine::Image* image = script->kep.get()) {
-            image->sprite = picture(picturePath);
-        }
-        if (engine::Label* label = script->name_text.get()) {
-            showName(*label, model, shown, defaultName);
-            label->gradientPreset = m_.gradFishing;
-        }
+                         const std::shared_ptr<const Rows>& rows, std::size_t index) {
+    const std::string& model = ((*rows->record).*list.lists.Prefab_name)[index];
+    engine::Button* copy = m_.copyIntoList(*m_.defaultButton, true);
+    copy->object().setName(model);
+    if (auto* script = copy->getComponent<DefaultButtonScript>()) {
         script->prefabname = model;
-        script->showStoredMedal();
     }
-
-    // 7. The toy's button goes into the list.
-    engine::Button* copy = m_.copyIntoList(templateButton);
+    copy->object().setLaterParts(std::make_shared<const RowParts>(rows, index));
     const engine::Ref<KnotMenuControl> self = engine::refTo(&m_);
     copy->onClick().add([self, &list, state, model] {
         if (self) {
             ToyLists(*self).choose(list, *state, model);
         }
     });
+}
+
+void ToyLists::RowParts::make(engine::Object& row) const {
+    if (KnotMenuControl* menu = rows_->menu.get()) {
+        ToyLists(*menu).makeParts(row, *rows_, index_);
+    }
+}
+
+void ToyLists::makeParts(engine::Object& row, const Rows& rows, std::size_t index) {
+    const List& list = *rows.list;
+    const std::vector<std::string>& models = (*rows.record).*list.lists.Prefab_name;
+    const std::vector<std::string>& shown = (*rows.record).*list.lists.Name;
+    const std::vector<std::string>& pictures = (*rows.record).*list.lists.Texture_name;
+    engine::Button* templateButton = m_.defaultButton.get();
+    auto* script = row.getComponent<DefaultButtonScript>();
+    if (!templateButton || !script || index >= rows.count) {
+        return;
+    }
+    m_.engine().instantiateChildren(templateButton->object(), row);
+    if (engine::Image* image = script->kep.get()) {
+        image->sprite = picture(pictures[index], rows.pictureFiles);
+    }
+    if (engine::Label* label = script->name_text.get()) {
+        const FishingKnots* defaults = m_.datamanager ? m_.datamanager->fishing_defaultList.get() : nullptr;
+        const std::string* defaultName =
+            defaults ? defaults->nameOf(list.pieceCount, index, models[index]) : nullptr;
+        showName(*label, models[index], shown[index], defaultName);
+        label->gradientPreset = m_.gradFishing;
+    }
+    script->showStoredMedal();
 }
 
 void ToyLists::choose(const List& list, const State& state, const std::string& name) {
@@ -179,7 +194,8 @@ void ToyLists::choose(const List& list, const State& state, const std::string& n
     m_.LoadCsomo(name);
 }
 
-std::shared_ptr<engine::Sprite> ToyLists::picture(const std::string& picture) {
+std::shared_ptr<engine::Sprite> ToyLists::picture(const std::string& picture,
+                                                  const std::unordered_set<std::string>& files) {
     // The name comes from the save file: the engine refuses one that would leave the picture folder.
     if (!m_.engine().resources().resolve(KnotMenuControl::kPictureFolder, picture,
                                          KnotMenuControl::kPictureExtension)) {
@@ -188,8 +204,7 @@ std::shared_ptr<engine::Sprite> ToyLists::picture(const std::string& picture) {
     const std::string path =
         std::string(KnotMenuControl::kPictureFolder) + "/" + picture + KnotMenuControl::kPictureExtension;
     // Of ten thousand toys a few are in view: a picture's file is read when its row is first drawn.
-    std::shared_ptr<engine::Texture> texture =
-        engine::Texture::loadWhenUsed(m_.engine(), path, pictureFiles_);
+    std::shared_ptr<engine::Texture> texture = engine::Texture::loadWhenUsed(m_.engine(), path, files);
     return engine::Sprite::whole(std::move(texture), kPicturePivot, kPicturePixelsPerUnit);
 }
 
@@ -211,9 +226,10 @@ void ToyLists::refreshMedals() {
     if (!m_.knotsContainer) {
         return;
     }
+    // A row not yet seen shows the medal as it stands once it is.
     forEachActive(*m_.knotsContainer, [](engine::Object& object) {
         auto* script = object.getComponent<DefaultButtonScript>();
-        if (script && !script->prefabname.empty()) {
+        if (script && !script->prefabname.empty() && !object.partsToCome()) {
             script->showStoredMedal();
         }
     });

@@ -7,6 +7,8 @@
 
 #include "data/CatalogueCategory.h"
 #include "data/PlayerData.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Sprite;
@@ -53,14 +55,37 @@ class ToyLists {
         std::int32_t scrollmentes;  // "scroll saved": 1 once a position is stored for the category
     };
 
-    void addButton(const List& list, const std::shared_ptr<const State>& state, const std::string& model,
-                   const std::string& shown, const std::string* defaultName, const std::string& picture);
+    // What the rows of one list share to make their parts once they are seen: the records as they
+    // were read when the list was built, and the files of the picture folder, looked at once.
+    struct Rows {
+        engine::Ref<KnotMenuControl> menu;
+        const List* list;
+        std::shared_ptr<const PlayerData> record;
+        std::size_t count;  // the whole entries of the record's three lists
+        std::unordered_set<std::string> pictureFiles;
+    };
+    // The parts (picture, name, medal) of one toy's row: made when the row is first seen or looked
+    // up, so that opening a list of ten thousand toys builds the few in view.
+    class RowParts : public engine::LaterParts {
+      public:
+        RowParts(std::shared_ptr<const Rows> rows, std::size_t index)
+            : rows_(std::move(rows)), index_(index) {}
+        void make(engine::Object& row) const override;
+
+      private:
+        std::shared_ptr<const Rows> rows_;
+        std::size_t index_;
+    };
+
+    void addButton(const List& list, const std::shared_ptr<const State>& state,
+                   const std::shared_ptr<const Rows>& rows, std::size_t index);
+    // The row's picture, name and medal from the template's children, filled for the toy at `index`.
+    void makeParts(engine::Object& row, const Rows& rows, std::size_t index);
     // The action of a toy button: remember where the list stands, then load the toy.
     void choose(const List& list, const State& state, const std::string& name);
     // The whole picture of a toy, or null (logged) when the name is refused or the picture is missing.
-    std::shared_ptr<engine::Sprite> picture(const std::string& picture);
+    std::shared_ptr<engine::Sprite> picture(const std::string& picture,
+                                            const std::unordered_set<std::string>& files);
 
     KnotMenuControl& m_;
-    // The files of the picture folder while a list is built: one look at the folder for all its toys.
-    std::unordered_set<std::string> pictureFiles_;
 };

@@ -4,6 +4,7 @@
 
 #include "MenuRoom.h"
 #include "data/DataManager.h"
+#include "menu/ToyLists.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/Label3D.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiScene.h"
 
 using menu_testing::MenuRoom;
 
@@ -155,6 +158,47 @@ TEST(ToyList, OpeningTheMenuOverAnOldListShowsTheMedalsAsTheyStandWhereTheListSt
     EXPECT_EQ(giraffe.csillagKep->sprite, giraffe.csillagok[DefaultButtonScript::kSilverMedal]);
     const DefaultButtonScript& zebra = room.listScript("zebra");
     EXPECT_EQ(zebra.csillagKep->sprite, zebra.assembledMark);
+}
+
+// A row builds its picture, name and medal once it is seen or looked up: opening the list builds none,
+// the rows in view come as the list is laid out, and a row out of view shows the medal as it stands
+// when it comes, however the medal changed meanwhile.
+TEST(ToyList, ARowBuildsItsPartsOnceItIsSeenWithTheMedalAsItStandsThen) {
+    MenuRoom room;
+    room.open();
+    room.openMenu();
+    // Rows as high as the game's, so that the fixture's screen shows a few of its twelve.
+    room.menu().defaultButton->object().addComponent<engine::UiRect>().size = {0.0f, 220.0f};
+    room.menu().Toys3Load();
+    room.errors();  // the fixture room's own, from its start
+    const std::vector<std::string> names = room.listNames();
+    const auto waiting = [&room] {
+        std::vector<std::string> rows;
+        for (const auto& row : room.engine().findByPath(MenuRoom::kListPath)->children()) {
+            if (row->partsToCome()) {
+                rows.push_back(row->name());
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(waiting(), names);
+
+    engine::UiScene::elements(room.engine());
+    const std::vector<std::string> unseen = waiting();
+    ASSERT_FALSE(unseen.empty());
+    ASSERT_LT(unseen.size(), names.size());
+    EXPECT_EQ(unseen.back(), names.back());
+    EXPECT_EQ(room.listScript(names.front()).csillagKep->sprite,
+              room.listScript(names.front()).csillagok[DefaultButtonScript::kNoMedal]);
+
+    room.engine().prefs().setString(names.back() + "osztalyzat", "gold");
+    ToyLists(room.menu()).refreshMedals();
+    EXPECT_EQ(waiting(), unseen);
+    const DefaultButtonScript& last = room.listScript(names.back());
+    EXPECT_EQ(last.csillagKep->sprite, last.csillagok[DefaultButtonScript::kGoldMedal]);
+    EXPECT_EQ(last.name_text->text(), "Toy12");
+    EXPECT_NE(last.kep->sprite, nullptr);
+    EXPECT_EQ(room.errors(), std::vector<std::string>{});
 }
 
 TEST(ToyList, IsReadFromTheSaveAtEveryOpeningAndTheBackButtonReturnsToTheCategories) {

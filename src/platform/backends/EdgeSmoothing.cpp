@@ -8,12 +8,12 @@ namespace engine {
 namespace {
 
 // One triangle that covers the screen, made from the vertex's number alone, at the depth asked for.
+// It passes nothing on: a pixel finds its place from its own position, as the floor's shade does, so
+// that a software renderer sets up the passes' triangles with the code it built for the shade's.
 constexpr const char* kVertex = R"(#version 300 es
 uniform float uDepth;
-out vec2 vUv;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
-    vUv = corner * 0.5;
     gl_Position = vec4(corner - 1.0, uDepth, 1.0);
 }
 )";
@@ -27,8 +27,6 @@ constexpr const char* kCross = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
-uniform vec2 uSize;
-in vec2 vUv;
 out vec4 fragColor;
 const float kEdgeMin = 0.05;
 const float kEdgeShare = 0.12;
@@ -65,7 +63,7 @@ Cross readCross(ivec2 here) {
 // The first pass copies every pixel off an edge and leaves the edges' pixels undrawn.
 constexpr const char* kFlat = R"(
 void main() {
-    Cross c = readCross(ivec2(vUv * uSize));
+    Cross c = readCross(ivec2(gl_FragCoord.xy));
     if (c.edge) {
         discard;
     }
@@ -85,7 +83,8 @@ float lumaAt(vec2 uv) {
 }
 
 void main() {
-    ivec2 here = ivec2(vUv * uSize);
+    ivec2 here = ivec2(gl_FragCoord.xy);
+    vec2 uv = gl_FragCoord.xy * uTexel;
     Cross c = readCross(here);
     fragColor = c.centre;
     if (!c.edge) {
@@ -114,7 +113,7 @@ void main() {
     float limit = 0.25 * abs(other - m);
 
     // Read half-way across, where the filter gives the mean of both sides, each way along the edge.
-    vec2 onEdge = vUv + 0.5 * side;
+    vec2 onEdge = uv + 0.5 * side;
     vec2 back = onEdge - along;
     vec2 ahead = onEdge + along;
     float backLeft = lumaAt(back) - edgeMean;
@@ -133,8 +132,8 @@ void main() {
             aheadEnd = abs(aheadLeft) >= limit;
         }
     }
-    float toBack = level ? vUv.x - back.x : vUv.y - back.y;
-    float toAhead = level ? ahead.x - vUv.x : ahead.y - vUv.y;
+    float toBack = level ? uv.x - back.x : uv.y - back.y;
+    float toAhead = level ? ahead.x - uv.x : ahead.y - uv.y;
     bool backNearer = toBack < toAhead;
     float nearest = min(toBack, toAhead);
     // Only the end where the step turns to this pixel's side ends the stair here; at the other one the
@@ -147,7 +146,7 @@ void main() {
     float around = (2.0 * (n + s + e + w) + ne + nw + se + sw) / 12.0;
     float thin = smoothstep(0.0, 1.0, clamp(abs(around - m) / c.range, 0.0, 1.0));
     shift = max(shift, 0.75 * thin * thin);
-    fragColor = textureLod(uScene, vUv + shift * side, 0.0);
+    fragColor = textureLod(uScene, uv + shift * side, 0.0);
 }
 )";
 
@@ -165,7 +164,6 @@ bool EdgeSmoothing::Pass::build(const char* body, std::string& error) {
         return false;
     }
     texel = program->uniform("uTexel");
-    size = program->uniform("uSize");
     program->use();
     gl().Uniform1i(program->uniform("uScene"), 0);
     return true;
@@ -174,7 +172,6 @@ bool EdgeSmoothing::Pass::build(const char* body, std::string& error) {
 void EdgeSmoothing::Pass::draw(glm::ivec2 pixels, float depth) const {
     program->use();
     gl().Uniform2f(texel, 1.0f / static_cast<float>(pixels.x), 1.0f / static_cast<float>(pixels.y));
-    gl().Uniform2f(size, static_cast<float>(pixels.x), static_cast<float>(pixels.y));
     gl().Uniform1f(program->uniform("uDepth"), depth);
     gl().DrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -20,8 +20,9 @@ class EdgeSmoothing {
     static std::unique_ptr<EdgeSmoothing> create(std::string& error);
     ~EdgeSmoothing();
 
-    // Draws `texture` (`size` pixels, linearly filtered, clamped at its edges) over the whole viewport of
-    // the framebuffer bound, whose depth buffer it uses and leaves changed.
+    // Draws `texture` (`size` pixels, linearly filtered, clamped at its edges) pixel for pixel into the
+    // framebuffer bound, whose viewport must be as large and at its origin, and whose depth buffer it
+    // uses and leaves changed.
     void draw(unsigned texture, glm::ivec2 size) const;
 
   private:
@@ -33,7 +34,6 @@ class EdgeSmoothing {
 
         std::unique_ptr<GlProgram> program;
         int texel = -1;
-        int size = -1;
     };
 
     Pass flat_;  // copies the pixels off the edges

@@ -89,60 +89,76 @@ vec3 highlight(vec3 normal, vec3 world) {
 }
 )";
 
-// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
-// filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
-// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see
-// uOnce) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
+// How much of the sun reaches a pixel: at night (POOL) the lamp's pool, which by day would cost every
+// pixel its sums for a constant 1, and with SHADOWED the shadow map, read once, filtered between its
+// texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map left softened.
+// Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see uOnce) that a
+// software renderer skips for blocks of pixels wholly outside, as most of the floor is. The floor's
+// place in its shade comes in as the others' place in the map does, depth and all: a software
+// renderer builds the code that sets up a triangle's inputs anew at every start for each layout of
+// them, and the floor then shares the shadowed surfaces'.
 constexpr const char* kSunlit = R"(
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
-in vec3 vShadow;
 #endif
 #ifdef FLOOR
 uniform sampler2D uFloorShade;
-in vec2 vShade;
 #endif
+#if defined(SHADOWED) || defined(FLOOR)
+in vec3 vShadow;
+#endif
+#ifdef POOL
 in vec2 vGround;
+#endif
 float sunlit() {
+#ifdef POOL
     float lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
-#ifdef SHADOWED
+#else
+    float lit = 1.0;
+#endif
+#if defined(SHADOWED) || defined(FLOOR)
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
     for (int once = 0; once < uOnce && inside; ++once) {
-        lit *= texture(uShadowMap, p);
-    }
-#endif
 #ifdef FLOOR
-    bool inside = vShade.x > 0.0 && vShade.x < 1.0 && vShade.y > 0.0 && vShade.y < 1.0;
-    for (int once = 0; once < uOnce && inside; ++once) {
-        lit *= texture(uFloorShade, vShade).r;
+        lit *= texture(uFloorShade, p.xy).r;
+#else
+        lit *= texture(uShadowMap, p);
+#endif
     }
 #endif
     return lit;
 }
 )";
 
-// Where a vertex stands for the pool and the shadow map (or the floor's shade). The point read in the
-// map is moved a little out along the normal, so that a surface never shadows itself where the map's
-// texels step across it.
+// Where a vertex stands for the pool and the shadow map (or the floor's shade, its depth the height
+// over the shade, 0 on the floor: a constant would be folded into the fragment shader, which would then
+// take inputs of another layout). The point read in the map is moved a little out along the normal, so
+// that a surface never shadows itself where the map's texels step across it.
 constexpr const char* kPlace = R"(
 #ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uNormalOffset;
-out vec3 vShadow;
 #endif
 #ifdef FLOOR
 uniform vec4 uShadeArea;  // the shade's lowest x and z, and one over its size each way
-out vec2 vShade;
+uniform float uShadeHeight;
 #endif
+#if defined(SHADOWED) || defined(FLOOR)
+out vec3 vShadow;
+#endif
+#ifdef POOL
 out vec2 vGround;
+#endif
 void place(vec3 world, vec3 normal) {
+#ifdef POOL
     vGround = world.xz;
+#endif
 #ifdef SHADOWED
     vShadow = (uShadowMatrix * vec4(world + normalize(normal) * uNormalOffset, 1.0)).xyz;
 #endif
 #ifdef FLOOR
-    vShade = (world.xz - uShadeArea.xy) * uShadeArea.zw;
+    vShadow = vec3((world.xz - uShadeArea.xy) * uShadeArea.zw, world.y - uShadeHeight);
 #endif
 }
 )";
@@ -434,6 +450,9 @@ bool SceneDrawer::build(Shading& shading, int kind, std::string& error) {
     if (kind & kPlain) {
         defines += "#define PLAIN\n";
     }
+    if (kind & kPool) {
+        defines += "#define POOL\n";
+    }
     const bool perCorner = (kind & kPerCorner) != 0;
     const std::string vertexSource =
         source(defines.c_str(), kPlace, perCorner ? kVertexLitVertex : kPixelVertex);
@@ -509,6 +528,7 @@ void SceneDrawer::setUp(const Shading& shading, const Frame& frame) {
         const ShadowMap::FloorShade& shade = *frame.floorShade;
         const glm::vec2 across = 1.0f / (shade.high - shade.low);
         gl().Uniform4f(p.uniform("uShadeArea"), shade.low.x, shade.low.y, across.x, across.y);
+        gl().Uniform1f(p.uniform("uShadeHeight"), shade.height);
         gl().Uniform1i(p.uniform("uFloorShade"), 2);
     }
 }
@@ -633,14 +653,20 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
         }
         const GpuResources::MeshBuffers& mesh = gpu.mesh(item.renderer->mesh);
         if (inView(frame.planes, item.model, mesh)) {
-            const bool shadowed = frame.shadowed && inShadowMap(frame.shadowMatrix, item.model, mesh);
             const std::shared_ptr<Texture> picture = item.material->texture(Material::kBaseMap);
             // The floor reads its shade instead, and is flat.
             const bool shaded = frame.floorShade && &item == floor;
+            // The first frame draws what lies out of the map's reach with the map too, which leaves
+            // it lit: the ways without it cost less a pixel, but each is one more to build before the
+            // player sees the room (a software renderer also builds the code that sets up its
+            // triangles anew at every start), and is left to the frames after.
+            const bool shadowed =
+                frame.shadowed && (!drawn_ || inShadowMap(frame.shadowMatrix, item.model, mesh));
             const int kind = (shaded     ? kFloor
                               : shadowed ? kShadowed
                                          : 0) |
-                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
+                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain) |
+                             (frame.night ? kPool : 0);
             if (const Shading* way = shading(kind, frame, engine.log())) {
                 drawItem(item, mesh, picture, *way, gpu, bound);
             }
@@ -655,6 +681,7 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     gl().Disable(GL_BLEND);
     gl().Disable(GL_CULL_FACE);
     gl().Disable(GL_DEPTH_TEST);
+    drawn_ = true;
 }
 
 void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,

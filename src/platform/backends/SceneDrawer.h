@@ -34,7 +34,8 @@ class SceneDrawer {
   public:
     // Each way of drawing a surface is built at its first use, and the shadow map with the first frame
     // that casts shadows: a run in simple graphics builds neither the shadowed ways nor the map, and a
-    // way no surface takes is never built. One that will not build is logged once; the surfaces it
+    // way no surface takes is never built (the first frame draws what lies out of the map's reach with
+    // the map's way, which leaves it lit). One that will not build is logged once; the surfaces it
     // would draw are then left out, and the scene draws without shadows when the map cannot be made.
     SceneDrawer();
     ~SceneDrawer();
@@ -55,8 +56,16 @@ class SceneDrawer {
     };
     // The ways, by these flags: in the sun's shadow map's reach; lit per corner (faceted surfaces)
     // rather than per pixel; without a picture to read, which a software renderer would sample for
-    // every pixel; the floor, shadowed through its shade rather than the map (never with kShadowed).
-    enum ShadingKind { kShadowed = 1, kPerCorner = 2, kPlain = 4, kFloor = 8, kShadingKinds = 16 };
+    // every pixel; the floor, shadowed through its shade rather than the map (never with kShadowed); lit
+    // by the night's lamp, whose pool fades towards the room.
+    enum ShadingKind {
+        kShadowed = 1,
+        kPerCorner = 2,
+        kPlain = 4,
+        kFloor = 8,
+        kPool = 16,
+        kShadingKinds = 32
+    };
     // What the last draw left bound, so that a draw changes only what differs from it.
     struct Bound {
         const Shading* shading = nullptr;
@@ -87,6 +96,7 @@ class SceneDrawer {
     std::array<Shading, kShadingKinds> shadings_;
     std::unique_ptr<ShadowMap> shadows_;
     bool shadowsFailed_ = false;
+    bool drawn_ = false;  // a frame has been drawn
 };
 
 }  // namespace engine

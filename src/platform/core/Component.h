@@ -55,7 +55,10 @@ class Component : public std::enable_shared_from_this<Component> {
     // The frame steps a kind overrides, so that the engine calls only those: a list of ten thousand
     // buttons that never step costs nothing a frame. A kind without ENGINE_COMPONENT is called for all.
     enum Step : unsigned { kUpdate = 1, kAnimate = 2, kLateUpdate = 4, kFixedUpdate = 8 };
-    static constexpr unsigned kEveryStep = kUpdate | kAnimate | kLateUpdate | kFixedUpdate;
+    // Whether the kind overrides the start step, told apart the same way: one with no step at all
+    // waits for no start either.
+    static constexpr unsigned kStart = 16;
+    static constexpr unsigned kEveryStep = kUpdate | kAnimate | kLateUpdate | kFixedUpdate | kStart;
     virtual unsigned steps() const { return kEveryStep; }
     template <class Kind>
     static constexpr unsigned stepsOf() {
@@ -63,7 +66,8 @@ class Component : public std::enable_shared_from_this<Component> {
         return (std::is_same_v<decltype(&Kind::update), Inherited> ? 0u : kUpdate) |
                (std::is_same_v<decltype(&Kind::animate), Inherited> ? 0u : kAnimate) |
                (std::is_same_v<decltype(&Kind::lateUpdate), Inherited> ? 0u : kLateUpdate) |
-               (std::is_same_v<decltype(&Kind::fixedUpdate), Inherited> ? 0u : kFixedUpdate);
+               (std::is_same_v<decltype(&Kind::fixedUpdate), Inherited> ? 0u : kFixedUpdate) |
+               (std::is_same_v<decltype(&Kind::start), Inherited> ? 0u : kStart);
     }
 
     Object& object() const { return *object_; }

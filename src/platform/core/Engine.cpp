@@ -98,6 +98,14 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return ObjectCloner(*this).clone(original, parent);
 }
 
+Object& Engine::instantiateAlone(const Object& original, Object* parent) {
+    return ObjectCloner(*this).cloneAlone(original, parent);
+}
+
+void Engine::instantiateChildren(const Object& original, Object& copy) {
+    ObjectCloner(*this).cloneChildren(original, copy);
+}
+
 bool Engine::loadScene(const std::string& name) {
     const auto file = resources_->resolve("scenes", name, ".json");
     if (!file) {
@@ -166,6 +174,8 @@ Object* Engine::findByPath(std::string_view path) const {
             return nullptr;
         }
         current = it->get();
+        // An object found by its path has all its parts, as do those the path goes through.
+        current->makeParts();
         if (slash == std::string_view::npos) {
             return current;
         }
@@ -228,7 +238,13 @@ void Engine::componentAttached(Component& component) {
             stepping_[slotOf(step)].push_back(&component);
         }
     }
-    startPending_.push_back(&component);
+    // One with no step at all and no required field to name at its start has nothing to start: a
+    // list's ten thousand rows do not queue for a first frame that would only tick them off.
+    if (steps == 0 && !component.fieldTable().checksMissing()) {
+        component.started_ = true;
+    } else {
+        startPending_.push_back(&component);
+    }
     if (loadDepth_ > 0) {
         awakePending_.push_back(&component);
     } else {

@@ -111,6 +111,12 @@ class Engine {
     // A copy of `original` with its children and components under `parent` (null: the scene root);
     // see ObjectCloner for what is copied.
     Object& instantiate(const Object& original, Object* parent = nullptr);
+    // The same copy of `original` alone, without its children: its references into them stay empty
+    // until instantiateChildren copies them, so that a row's parts can be made once they are needed.
+    Object& instantiateAlone(const Object& original, Object* parent = nullptr);
+    // Copies the children of `original` under `copy`, made from it by instantiateAlone, and leads the
+    // references of copy's own components into them to their copies.
+    void instantiateChildren(const Object& original, Object& copy);
     // Replaces the scene by assets/scenes/NAME.json, keeping objects kept across loads. The new file
     // is built and checked before anything of the current scene goes: a refused file leaves the scene
     // as it was. Inside a frame the switch happens at the frame's end. False, logged, for a name with

@@ -56,6 +56,11 @@ std::vector<std::string> FieldTable::missing(ConstFieldOwner owner) const {
     return out;
 }
 
+bool FieldTable::checksMissing() const {
+    return std::any_of(fields_.begin(), fields_.end(),
+                       [](const Field& f) { return static_cast<bool>(f.missing); });
+}
+
 namespace field_detail {
 
 template <>

@@ -116,6 +116,8 @@ class FieldTable {
 
     // One line for each required field or slot that `owner` lacks.
     std::vector<std::string> missing(ConstFieldOwner owner) const;
+    // Whether any field is required or has slots, so that `missing` can find something.
+    bool checksMissing() const;
 
   private:
     std::vector<Field> fields_;

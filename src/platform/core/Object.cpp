@@ -62,12 +62,23 @@ void Object::switchedOff() {
 }
 
 Object* Object::findChild(std::string_view name) const {
+    makeParts();
     for (const auto& c : children_) {
         if (c->name_ == name) {
             return c.get();
         }
     }
     return nullptr;
+}
+
+void Object::makeParts() const {
+    if (!laterParts_ || destroyed_) {
+        return;
+    }
+    // Let go first: what the parts do may look the object up again.
+    const std::shared_ptr<const LaterParts> parts = std::move(laterParts_);
+    laterParts_.reset();
+    parts->make(const_cast<Object&>(*this));
 }
 
 void Object::setParent(Object* parent) {

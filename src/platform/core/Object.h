@@ -10,6 +10,16 @@
 namespace engine {
 
 class Engine;
+class Object;
+
+// What an object makes of itself only once it is needed: the parts of a list's row (its children),
+// made when the row is first laid out in view or looked up by name. A list of ten thousand toys then
+// holds ten thousand buttons but builds what is seen of them.
+class LaterParts {
+  public:
+    virtual ~LaterParts() = default;
+    virtual void make(Object& object) const = 0;
+};
 
 // A node of the scene: a name, a tag, a render layer, an active flag, its transform, its components
 // and its ordered children, which it owns.
@@ -41,9 +51,19 @@ class Object : public std::enable_shared_from_this<Object> {
     Object* child(std::size_t index) const {
         return index < children_.size() ? children_[index].get() : nullptr;
     }
+    // Makes the object's later parts first: a child asked for by name is there.
     Object* findChild(std::string_view name) const;
     // Moves this object under `parent` (null: the scene root), keeping its world position and turn.
     void setParent(Object* parent);
+
+    // Parts that `parts` makes once they are needed: when the object is laid out in view, when a child
+    // of it or the object itself is looked up by name (findChild, Engine::findByPath) and before it is
+    // copied. Until then it has no children of its own; walks over the scene pass it as it is.
+    void setLaterParts(std::shared_ptr<const LaterParts> parts) { laterParts_ = std::move(parts); }
+    bool partsToCome() const { return laterParts_ != nullptr; }
+    // Makes the later parts now, once; nothing for an object without them or one that is destroyed.
+    // Const as looking is: what is made is what the object would have held all along.
+    void makeParts() const;
 
     // The names from the scene root down to this object, joined by "/".
     std::string path() const;
@@ -114,6 +134,7 @@ class Object : public std::enable_shared_from_this<Object> {
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    mutable std::shared_ptr<const LaterParts> laterParts_;
 };
 
 // Switches a referenced object on or off; an empty reference (an optional scene object) is left be.

@@ -1,6 +1,8 @@
 #include "platform/core/ObjectCloner.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -13,8 +15,7 @@ namespace {
 // numbered entries of one table instead of paths, so nothing is looked up by name.
 class Handover : public SaveContext, public LoadContext {
   public:
-    Handover(Engine& engine, const std::map<const Object*, Object*>& copies)
-        : engine_(engine), copies_(copies) {}
+    Handover(Engine& engine, const ObjectLead& lead) : engine_(engine), lead_(lead) {}
 
     void writeObject(const Object* object, Json& out) const override {
         if (!object) {
@@ -33,13 +34,14 @@ class Handover : public SaveContext, public LoadContext {
 
     Engine& engine() override { return engine_; }
 
+    // Whether what was written holds a reference to an object.
+    bool wroteObjects() const { return !objects_.empty(); }
+
     Object* resolveObject(const Json& value) override {
         if (value.is_null()) {
             return nullptr;
         }
-        Object* original = objects_.at(value.at(kObjectKey).get<std::size_t>());
-        auto copy = copies_.find(original);
-        return copy == copies_.end() ? original : copy->second;
+        return lead_(objects_.at(value.at(kObjectKey).get<std::size_t>()));
     }
 
     std::shared_ptr<void> kept(const Json& value) override {
@@ -54,7 +56,7 @@ class Handover : public SaveContext, public LoadContext {
     static constexpr const char* kAssetKey = "$asset";
 
     Engine& engine_;
-    const std::map<const Object*, Object*>& copies_;
+    const ObjectLead& lead_;
     mutable std::vector<Object*> objects_;
     mutable std::vector<std::shared_ptr<void>> assets_;
 };
@@ -63,19 +65,87 @@ class Handover : public SaveContext, public LoadContext {
 
 Object& ObjectCloner::clone(const Object& original, Object* parent) {
     engine_.beginLoad();
-    Object& copy = copyTree(original, parent);
-    const ObjectLead lead = [this](const Object* object) {
-        const auto found = copies_.find(object);
-        return found == copies_.end() ? const_cast<Object*>(object) : found->second;
-    };
+    original_ = &original;
+    Object& copy = copyTree(original, parent, true);
     for (const Pair& pair : components_) {
-        copyFields(pair, lead);
+        copyFields(pair);
     }
     engine_.endLoad();
     return copy;
 }
 
-Object& ObjectCloner::copyTree(const Object& original, Object* parent) {
+Object& ObjectCloner::cloneAlone(const Object& original, Object* parent) {
+    engine_.beginLoad();
+    original_ = &original;
+    Object& copy = copyTree(original, parent, false);
+    for (const Pair& pair : components_) {
+        copyFields(pair);
+    }
+    engine_.endLoad();
+    return copy;
+}
+
+void ObjectCloner::cloneChildren(const Object& original, Object& copy) {
+    engine_.beginLoad();
+    original_ = &original;
+    original.makeParts();
+    copies_[&original] = &copy;
+    for (const auto& child : original.children()) {
+        copyTree(*child, &copy, true);
+    }
+    for (const Pair& pair : components_) {
+        copyFields(pair);
+    }
+    const auto& from = original.components();
+    const auto& to = copy.components();
+    for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i) {
+        if (std::string_view(from[i]->kind()) == to[i]->kind()) {
+            leadReferences({from[i].get(), to[i].get()});
+        }
+    }
+    engine_.endLoad();
+}
+
+void ObjectCloner::leadReferences(const Pair& pair) {
+    for (const FieldTable::Field& field : pair.copy->fieldTable().fields()) {
+        if (field.relink) {
+            field.relink(*pair.original, *pair.copy, lead_);
+            continue;
+        }
+        if (field.copy || !field.settable()) {
+            continue;
+        }
+        // A value that holds references (a list of them, a click's target) is taken again as a whole.
+        Handover handover(engine_, lead_);
+        Json value;
+        try {
+            field.write(*pair.original, value, handover);
+            if (handover.wroteObjects()) {
+                field.read(*pair.copy, value, handover);
+            }
+        } catch (const std::exception& e) {
+            engine_.log().error("copy of '" + pair.copy->object().path() + "': " + pair.copy->kind() + "." +
+                                field.name + ": " + e.what());
+        }
+    }
+}
+
+Object* ObjectCloner::leadOf(const Object* object) const {
+    if (const auto found = copies_.find(object); found != copies_.end()) {
+        return found->second;
+    }
+    for (const Object* above = object; above; above = above->parent()) {
+        if (above == original_) {
+            return nullptr;
+        }
+    }
+    return const_cast<Object*>(object);
+}
+
+Object& ObjectCloner::copyTree(const Object& original, Object* parent, bool withChildren) {
+    if (withChildren) {
+        original.makeParts();
+    }
     Object& copy = engine_.createObject(original.name(), parent);
     copies_[&original] = &copy;
     copy.setTag(original.tag());
@@ -96,13 +166,15 @@ Object& ObjectCloner::copyTree(const Object& original, Object* parent) {
         copy.attach(std::move(made));
         components_.push_back({component.get(), raw});
     }
-    for (const auto& child : original.children()) {
-        copyTree(*child, &copy);
+    if (withChildren) {
+        for (const auto& child : original.children()) {
+            copyTree(*child, &copy, true);
+        }
     }
     return copy;
 }
 
-void ObjectCloner::copyFields(const Pair& pair, const ObjectLead& lead) {
+void ObjectCloner::copyFields(const Pair& pair) {
     // Both are made from the same kind, so they share one table.
     const FieldTable& table = pair.copy->fieldTable();
     for (const FieldTable::Field& field : table.fields()) {
@@ -116,10 +188,10 @@ void ObjectCloner::copyFields(const Pair& pair, const ObjectLead& lead) {
             continue;
         }
         if (field.relink) {
-            field.relink(*pair.original, *pair.copy, lead);
+            field.relink(*pair.original, *pair.copy, lead_);
             continue;
         }
-        Handover handover(engine_, copies_);
+        Handover handover(engine_, lead_);
         Json value;
         try {
             field.write(*pair.original, value, handover);

@@ -88,6 +88,8 @@ class Walker {
             group = groups_.size();
             groups_.push_back({canvas->sortOrder, {}});
         }
+        // A row whose parts wait until it is seen gets them now, before its children are laid out.
+        object.makeParts();
         alpha *= FadeGroup::ownFactor(object);
         const Rect rect = frame.rect();
         groups_[group].elements.push_back({&object, toScreen(rect, pixelsPerUnit_),

@@ -28,7 +28,8 @@ struct UiElement {
 class UiScene {
   public:
     // The active elements under enabled canvases, back to front: canvases by sort order, then scene
-    // order; within a canvas parents before children, earlier siblings before later ones.
+    // order; within a canvas parents before children, earlier siblings before later ones. An element
+    // laid out in view whose parts are still to come (LaterParts) makes them first.
     static std::vector<UiElement> elements(Engine& engine);
 
     // Where one element is in reference units of its canvas, whether shown or not; nullopt when it is

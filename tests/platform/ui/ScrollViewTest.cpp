@@ -196,6 +196,58 @@ TEST_F(ScrollViewTest, OnlyTheRowsInTheWindowAreLaidOutWhileTheListScrolls) {
     EXPECT_EQ(clicks.back(), "t0");
 }
 
+// A row's picture, made once the row is needed.
+class PictureLater : public engine::LaterParts {
+  public:
+    void make(engine::Object& row) const override {
+        engine::Object& picture = row.engine().createObject("Picture", &row);
+        picture.addComponent<engine::UiRect>().size = {100, 100};
+        picture.addComponent<engine::Image>();
+    }
+};
+
+// Rows that make their parts later get them as they scroll into view, and keep them; a row never seen
+// makes none until it is looked up by name.
+TEST_F(ScrollViewTest, ARowMakesItsPartsWhenItFirstComesIntoView) {
+    constexpr int kRows = 60;
+    const auto later = std::make_shared<const PictureLater>();
+    for (int i = 0; i < kRows; ++i) {
+        button(*list_, "t" + std::to_string(i), {0.5f, 0}, {500, 300}).setLaterParts(later);
+    }
+    const engine::Rect window = *engine::UiScene::screenRect(scroll_->object());
+    std::set<std::string> seen;
+    for (int step = 0; step <= 10; ++step) {
+        scroll_->setVerticalNormalizedPosition(1.0f - 0.025f * static_cast<float>(step));
+        int pictures = 0;
+        for (const engine::UiElement& e : engine::UiScene::elements(*engine_)) {
+            pictures += e.object->name() == "Picture" ? 1 : 0;
+        }
+        for (const auto& row : list_->children()) {
+            const engine::Rect r = *engine::UiScene::screenRect(*row);
+            if (r.max().y >= window.min.y && r.min.y <= window.max().y) {
+                seen.insert(row->name());
+            }
+        }
+        std::set<std::string> made;
+        for (const auto& row : list_->children()) {
+            if (!row->partsToCome()) {
+                EXPECT_EQ(row->children().size(), 1u) << row->name();
+                made.insert(row->name());
+            }
+        }
+        SCOPED_TRACE(step);
+        EXPECT_EQ(made, seen);
+        EXPECT_GE(pictures, 3);
+        EXPECT_LE(pictures, 5);
+    }
+    ASSERT_LT(seen.size(), static_cast<std::size_t>(kRows / 2));
+    engine::Object& unseen = *list_->findChild("t" + std::to_string(kRows - 1));
+    EXPECT_TRUE(unseen.partsToCome());
+    EXPECT_NE(unseen.findChild("Picture"), nullptr);
+    EXPECT_FALSE(unseen.partsToCome());
+    EXPECT_EQ(unseen.children().size(), 1u);
+}
+
 TEST_F(ScrollViewTest, TheContentMustBeAChildOfTheScrollView) {
     engine::Object& elsewhere = engine_->createObject("Elsewhere");
     scroll_->setContent(&elsewhere);
