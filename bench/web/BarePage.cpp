@@ -37,6 +37,9 @@ void frame() {
     SDL_GL_SwapWindow(window);
     if (!shown) {
         shown = true;
+        // Counted once the GPU has drawn it, as the game's first frame is (WebBackend).
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         EM_ASM({
             if (Module.onFirstFrame)
                 Module.onFirstFrame();

@@ -2,7 +2,10 @@
 // page against a bare SDL + WebGL 2 page, loaded in turns in the same run, each time in a fresh browser
 // profile (no cache, no service worker), through the page's own server (which compresses with gzip).
 // The first visit counts what the server sent until the service worker holds its copy of the page,
-// so what the worker asks for again counts too.
+// so what the worker asks for again counts too. The first frame is `Module.firstFrameAt`, which both
+// pages stamp once the GPU has drawn their first frame (they read a pixel of each canvas back, which
+// the browser answers only then), not once its drawing calls are queued: on the CPU the game's first
+// frame is drawn long after its calls return.
 //
 // usage: node bench/web/start.mjs [RUNS] [--screenshot FILE]
 // Needs scripts/web, `cmake --build --preset web --target toyring_bare_page` and, in tests/web,

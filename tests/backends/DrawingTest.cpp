@@ -5,6 +5,7 @@
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backends/FrameRenderer.h"
+#include "platform/backends/GlProgram.h"
 #include "platform/backends/QuadBatch.h"
 #include "platform/core/Object.h"
 #include "platform/render/Material.h"
@@ -409,6 +410,45 @@ TEST_F(DrawingTest, ABatchGatheredAgainUnchangedMatchesItsLastDrawingAndNoOtherD
     gather(button, white, 1);
     EXPECT_FALSE(batch->sameAsLastFlush()) << "the last drawing had two";
     batch->discard();
+}
+
+// A program's shaders are asked how they compiled only when it does not link: each failure still names
+// the shader that failed, or the linker, with the compiler's own words.
+TEST_F(DrawingTest, AProgramThatDoesNotBuildSaysWhichShaderFailedOrThatTheLinkingDid) {
+    constexpr const char* kVertex =
+        "#version 300 es\nout vec2 vUv;\nvoid main() { vUv = vec2(0.0); gl_Position = vec4(0.0); }\n";
+    constexpr const char* kFragment =
+        "#version 300 es\nprecision mediump float;\nin vec2 vUv;\nout vec4 colour;\nvoid main() { colour = "
+        "vec4(vUv, 0.0, 1.0); }\n";
+    struct Case {
+        const char* what;
+        const char* vertex;
+        const char* fragment;
+        const char* begins;  // the error's first words; null when the program builds
+    };
+    for (const Case& c : {
+             Case{"both shaders good", kVertex, kFragment, nullptr},
+             Case{"the vertex shader broken", "#version 300 es\nvoid main() { gl_Position = nothing; }\n",
+                  kFragment, "vertex shader: "},
+             Case{"the fragment shader broken", kVertex, "#version 300 es\nvoid main() { colour = 1; }\n",
+                  "fragment shader: "},
+             Case{"the shaders' varyings differ in type", kVertex,
+                  "#version 300 es\nprecision mediump float;\nin vec3 vUv;\nout vec4 colour;\nvoid main() { "
+                  "colour = vec4(vUv, 1.0); }\n",
+                  "linking: "},
+         }) {
+        std::string error;
+        const std::unique_ptr<engine::GlProgram> program =
+            engine::GlProgram::build(c.vertex, c.fragment, error);
+        if (!c.begins) {
+            EXPECT_TRUE(program) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(program) << c.what;
+        EXPECT_TRUE(error.starts_with(c.begins)) << c.what << ": " << error;
+        EXPECT_GT(error.size(), std::string(c.begins).size())
+            << c.what << ": the compiler's words are missing";
+    }
 }
 
 }  // namespace

@@ -16,47 +16,52 @@ std::string shaderLog(GLuint shader) {
     return text.data();
 }
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = gl().CreateShader(kind);
     gl().ShaderSource(shader, 1, &source, nullptr);
     gl().CompileShader(shader);
-    GLint ok = GL_FALSE;
-    gl().GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = (kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + shaderLog(shader);
-        gl().DeleteShader(shader);
-        return 0;
-    }
     return shader;
+}
+
+// Why a program did not link: the first of its shaders that did not compile, or else the linker's log.
+std::string buildError(GLuint program, GLuint vertex, GLuint fragment) {
+    GLint compiled = GL_FALSE;
+    gl().GetShaderiv(vertex, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        return "vertex shader: " + shaderLog(vertex);
+    }
+    gl().GetShaderiv(fragment, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        return "fragment shader: " + shaderLog(fragment);
+    }
+    GLint length = 0;
+    gl().GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)));
+    gl().GetProgramInfoLog(program, length, nullptr, text.data());
+    return std::string("linking: ") + text.data();
 }
 
 }  // namespace
 
+// A program's shaders are asked how they compiled only when it does not link, since a program whose
+// shaders fail does not link either: in a browser each question waits for the GPU to catch up with all
+// it was given, and a page's first frame asked three for each of its programs.
 std::unique_ptr<GlProgram> GlProgram::build(const char* vertexSource, const char* fragmentSource,
                                             std::string& error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vertex) {
-        return nullptr;
-    }
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fragment) {
-        gl().DeleteShader(vertex);
-        return nullptr;
-    }
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
     const GLuint program = gl().CreateProgram();
     gl().AttachShader(program, vertex);
     gl().AttachShader(program, fragment);
     gl().LinkProgram(program);
-    gl().DeleteShader(vertex);
-    gl().DeleteShader(fragment);
     GLint ok = GL_FALSE;
     gl().GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        gl().GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)));
-        gl().GetProgramInfoLog(program, length, nullptr, text.data());
-        error = std::string("linking: ") + text.data();
+        error = buildError(program, vertex, fragment);
+    }
+    gl().DeleteShader(vertex);
+    gl().DeleteShader(fragment);
+    if (ok != GL_TRUE) {
         gl().DeleteProgram(program);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "platform/backends/RenderTarget.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/backends/GlApi.h"
@@ -39,6 +40,11 @@ std::optional<Picture> readRenderTarget(Alpha alpha) {
         }
     }
     return picture;
+}
+
+void waitForDrawing() {
+    std::uint8_t pixel[4];
+    gl().ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 }  // namespace engine

@@ -16,4 +16,9 @@ enum class Alpha { opaque, kept };
 // through here.
 std::optional<Picture> readRenderTarget(Alpha alpha = Alpha::opaque);
 
+// Returns once the GPU has drawn everything the current context was given so far. A browser queues the
+// drawing and a software GPU draws a frame long after its calls have returned; reading a pixel back is
+// the call it answers only once the drawing is done (WebGL's finish returns at once in Chromium).
+void waitForDrawing();
+
 }  // namespace engine

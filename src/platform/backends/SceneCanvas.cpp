@@ -19,6 +19,9 @@ std::unique_ptr<SceneCanvas> SceneCanvas::create(std::string& error) {
     attributes.stencil = false;
     attributes.antialias = false;
     attributes.preserveDrawingBuffer = false;
+    // The scene uses WebGL 2 alone: the runtime would otherwise turn on every extension the browser
+    // offers, a call to the GPU each, while the page waits for its first frame.
+    attributes.enableExtensionsByDefault = false;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kSelector, &attributes);
     if (context <= 0) {
         error = "no WebGL 2 context on the page's " + std::string(kSelector) + " canvas (" +
@@ -45,6 +48,13 @@ void SceneCanvas::enter(glm::ivec2 size) {
 
 void SceneCanvas::leave() {
     emscripten_webgl_make_context_current(window_);
+}
+
+void SceneCanvas::waitForDrawing() {
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE window = emscripten_webgl_get_current_context();
+    emscripten_webgl_make_context_current(context_);
+    engine::waitForDrawing();
+    emscripten_webgl_make_context_current(window);
 }
 
 std::optional<Picture> SceneCanvas::read() {

@@ -23,6 +23,8 @@ class SceneCanvas : public SceneLayer {
     void enter(glm::ivec2 size) override;
     void leave() override;
     std::optional<Picture> read() override;
+    // Returns once the GPU has drawn what this canvas was given (see engine::waitForDrawing).
+    void waitForDrawing();
 
   private:
     explicit SceneCanvas(int context) : context_(context) {}

@@ -20,6 +20,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Canvas.h"
@@ -89,13 +90,14 @@ vec3 highlight(vec3 normal, vec3 world) {
 }
 )";
 
-// How much of the sun reaches a pixel: the lamp's pool, and with SHADOWED the shadow map, read once,
-// filtered between its texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map
-// left softened. Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see
-// uOnce) that a software renderer skips for blocks of pixels wholly outside, as most of the floor is.
-// The floor's place in its shade comes in as the others' place in the map does, depth and all: a
-// software renderer builds the code that sets up a triangle's inputs anew at every start for each
-// layout of them, and the floor then shares the shadowed surfaces'.
+// How much of the sun reaches a pixel: at night (POOL) the lamp's pool, which by day would cost every
+// pixel its sums for a constant 1, and with SHADOWED the shadow map, read once, filtered between its
+// texels for a soft edge; the floor (FLOOR) reads its shade instead, which the map left softened.
+// Outside the map (or the shade) nothing is shadowed. The read is a loop run once (see uOnce) that a
+// software renderer skips for blocks of pixels wholly outside, as most of the floor is. The floor's
+// place in its shade comes in as the others' place in the map does, depth and all: a software
+// renderer builds the code that sets up a triangle's inputs anew at every start for each layout of
+// them, and the floor then shares the shadowed surfaces'.
 constexpr const char* kSunlit = R"(
 #ifdef SHADOWED
 uniform highp sampler2DShadow uShadowMap;
@@ -106,9 +108,15 @@ uniform sampler2D uFloorShade;
 #if defined(SHADOWED) || defined(FLOOR)
 in vec3 vShadow;
 #endif
+#ifdef POOL
 in vec2 vGround;
+#endif
 float sunlit() {
+#ifdef POOL
     float lit = mix(1.0, uPoolOutside, smoothstep(0.25 * uPool.z, uPool.z, length(vGround - uPool.xy)));
+#else
+    float lit = 1.0;
+#endif
 #if defined(SHADOWED) || defined(FLOOR)
     vec3 p = vShadow;
     bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
@@ -140,9 +148,13 @@ uniform float uShadeHeight;
 #if defined(SHADOWED) || defined(FLOOR)
 out vec3 vShadow;
 #endif
+#ifdef POOL
 out vec2 vGround;
+#endif
 void place(vec3 world, vec3 normal) {
+#ifdef POOL
     vGround = world.xz;
+#endif
 #ifdef SHADOWED
     vShadow = (uShadowMatrix * vec4(world + normalize(normal) * uNormalOffset, 1.0)).xyz;
 #endif
@@ -373,6 +385,17 @@ bool inShadowMap(const glm::mat4& worldToMap, const glm::mat4& model, const GpuR
     return high.x + m > 0.0f && low.x - m < 1.0f && high.y + m > 0.0f && low.y - m < 1.0f && low.z - m < 1.0f;
 }
 
+// How many pixels a unit of a mesh's own space spans on the screen where it comes nearest the eye, for
+// `pixelsAtOne` pixels a world unit at a distance of one.
+float pixelsPerUnit(const glm::mat4& viewProjection, float pixelsAtOne, const glm::mat4& model,
+                    const GpuResources::MeshBuffers& mesh) {
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float distance = (viewProjection * model * glm::vec4(mesh.centre, 1.0f)).w;
+    constexpr float kNearest = 1e-3f;
+    return pixelsAtOne * scale / std::max(distance - mesh.radius * scale, kNearest);
+}
+
 // The room's floor: the first opaque surface that lies level and faces straight up, outside the
 // overlay. It takes the shadows from the floor's shade rather than the map.
 bool isFloor(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh) {
@@ -411,6 +434,7 @@ void forEachActive(Object& object, const std::function<void(Object&)>& visit) {
 // The camera and the light, the same for every surface of a frame.
 struct SceneDrawer::Frame {
     glm::mat4 viewProjection;
+    float pixelsAtOne;  // of the screen a world unit spans at a distance of one
     std::array<glm::vec4, 6> planes;
     glm::vec3 eye;
     glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
@@ -438,6 +462,9 @@ bool SceneDrawer::build(Shading& shading, int kind, std::string& error) {
     }
     if (kind & kPlain) {
         defines += "#define PLAIN\n";
+    }
+    if (kind & kPool) {
+        defines += "#define POOL\n";
     }
     const bool perCorner = (kind & kPerCorner) != 0;
     const std::string vertexSource =
@@ -568,7 +595,9 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
                        GpuResources& gpu, QuadBatch& quads, const std::shared_ptr<const FontAtlas>& font) {
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     Frame frame;
-    frame.viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    const glm::mat4 projection = camera.projectionMatrix(aspect);
+    frame.viewProjection = projection * camera.viewMatrix();
+    frame.pixelsAtOne = projection[1][1] * 0.5f * static_cast<float>(size.y);
     frame.planes = viewPlanes(frame.viewProjection);
     frame.eye = camera.transform().position();
     if (const Light* sun = engine.find<Light>(); sun && sun->enabled()) {
@@ -651,9 +680,10 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
             const int kind = (shaded     ? kFloor
                               : shadowed ? kShadowed
                                          : 0) |
-                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain);
+                             (mesh.faceted ? kPerCorner : 0) | (picture ? 0 : kPlain) |
+                             (frame.night ? kPool : 0);
             if (const Shading* way = shading(kind, frame, engine.log())) {
-                drawItem(item, mesh, picture, *way, gpu, bound);
+                drawItem(item, gpu.mesh(seenMesh(item, mesh, frame)), picture, *way, gpu, bound);
             }
         }
     }
@@ -667,6 +697,14 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     gl().Disable(GL_CULL_FACE);
     gl().Disable(GL_DEPTH_TEST);
     drawn_ = true;
+}
+
+// The item's mesh, or the same ring with the fewer steps it needs at its size on the screen.
+std::shared_ptr<const Mesh> SceneDrawer::seenMesh(const DrawList::Item& item,
+                                                  const GpuResources::MeshBuffers& mesh, const Frame& frame) {
+    std::shared_ptr<const Mesh> fewer = item.renderer->mesh->ringSeenAt(
+        pixelsPerUnit(frame.viewProjection, frame.pixelsAtOne, item.model, mesh));
+    return fewer ? fewer : item.renderer->mesh;
 }
 
 void SceneDrawer::drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,

@@ -18,6 +18,7 @@ class GlProgram;
 class Label3D;
 class Light;
 class Log;
+class Mesh;
 class QuadBatch;
 class ShadowMap;
 class Texture;
@@ -56,8 +57,16 @@ class SceneDrawer {
     };
     // The ways, by these flags: in the sun's shadow map's reach; lit per corner (faceted surfaces)
     // rather than per pixel; without a picture to read, which a software renderer would sample for
-    // every pixel; the floor, shadowed through its shade rather than the map (never with kShadowed).
-    enum ShadingKind { kShadowed = 1, kPerCorner = 2, kPlain = 4, kFloor = 8, kShadingKinds = 16 };
+    // every pixel; the floor, shadowed through its shade rather than the map (never with kShadowed); lit
+    // by the night's lamp, whose pool fades towards the room.
+    enum ShadingKind {
+        kShadowed = 1,
+        kPerCorner = 2,
+        kPlain = 4,
+        kFloor = 8,
+        kPool = 16,
+        kShadingKinds = 32
+    };
     // What the last draw left bound, so that a draw changes only what differs from it.
     struct Bound {
         const Shading* shading = nullptr;
@@ -77,6 +86,8 @@ class SceneDrawer {
     static void light(const Light& light, const Camera& camera, bool detailed, Frame& frame);
     static void drawBackdrop(const Camera& camera, glm::ivec2 size, GpuResources& gpu, QuadBatch& quads);
     static void setUp(const Shading& shading, const Frame& frame);
+    static std::shared_ptr<const Mesh> seenMesh(const DrawList::Item& item,
+                                                const GpuResources::MeshBuffers& mesh, const Frame& frame);
     static void drawItem(const DrawList::Item& item, const GpuResources::MeshBuffers& mesh,
                          const std::shared_ptr<Texture>& picture, const Shading& shading, GpuResources& gpu,
                          Bound& bound);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/audio/AudioSink.h"
+#include "platform/backends/RenderTarget.h"
 #include "platform/backends/SceneCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/encoding/Utf.h"
@@ -120,10 +121,11 @@ std::unique_ptr<WebBackend> WebBackend::open(Log& log) {
     if (!window) {
         return nullptr;
     }
+    SceneCanvas* scene = sceneCanvas.get();
     if (sceneCanvas) {
         window->drawSceneInto(std::move(sceneCanvas));
     }
-    return std::unique_ptr<WebBackend>(new WebBackend(std::move(window)));
+    return std::unique_ptr<WebBackend>(new WebBackend(std::move(window), scene));
 }
 
 bool WebBackend::attach(Engine& engine) {
@@ -179,6 +181,7 @@ void WebBackend::step() {
     keepFiles();
     if (first_) {
         first_ = false;
+        waitForFirstFrame();
         EM_ASM({
             if (Module.onFirstFrame)
                 Module.onFirstFrame();
@@ -193,6 +196,16 @@ void WebBackend::step() {
             if (Module.onQuit)
                 Module.onQuit();
         });
+    }
+}
+
+// The page (and its benchmark) learns of the first frame once the GPU has drawn it, scene and
+// interface, rather than once its calls are queued: a software GPU draws the first frame long after,
+// building the code for each way of drawing as it first meets it.
+void WebBackend::waitForFirstFrame() {
+    waitForDrawing();
+    if (sceneCanvas_) {
+        sceneCanvas_->waitForDrawing();
     }
 }
 

@@ -18,6 +18,8 @@ namespace engine {
 // the player's files kept in the browser's storage, and files handed to the player as downloads and
 // taken back through the browser's file chooser, and the phone buzzed where the browser lets a page
 // vibrate it. Drawing, touches and sound are the window's.
+class SceneCanvas;
+
 class WebBackend : public Backend {
   public:
     // Where the page's script mounts the browser's persistent storage before the game starts.
@@ -40,15 +42,18 @@ class WebBackend : public Backend {
     void run(std::optional<int> frames) override;
 
   private:
-    explicit WebBackend(std::unique_ptr<GameWindow> window) : window_(std::move(window)) {}
+    WebBackend(std::unique_ptr<GameWindow> window, SceneCanvas* sceneCanvas)
+        : window_(std::move(window)), sceneCanvas_(sceneCanvas) {}
     static void tick(void* self);
     void step();
     void followPage();
     void tellSceneSize();
     void keepFiles();
     void handOverChosenFile();
+    void waitForFirstFrame();
 
     std::unique_ptr<GameWindow> window_;
+    SceneCanvas* sceneCanvas_;  // the window's, null where the scene is drawn onto the game's canvas
     Engine* engine_ = nullptr;
     std::optional<int> framesLeft_;
     double lastFrameAt_ = 0.0;

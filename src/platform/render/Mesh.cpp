@@ -31,6 +31,13 @@ constexpr float kRingTolerance = 0.02f;
 constexpr int kRingAroundFewest = 32;
 constexpr int kRingAroundMost = 192;
 constexpr int kTubeRows = 16;
+// Where a ring is seen smaller, as on any screen but the largest, its triangles cost a software
+// renderer more than its pixels: it takes the steps that keep it within half a pixel of circles there
+// (see ringSeenAt), in counts rounded up to multiples of these, and never fewer than the fewest.
+constexpr float kPixelTolerance = 0.5f;
+constexpr int kRingAroundRounding = 16;
+constexpr int kTubeRowsRounding = 4;
+constexpr int kTubeRowsFewest = 8;
 // A box's edges are rounded by a radius of this share of its thinnest side, at most kBevelLargest: a
 // thin highlight along each edge, as moulded plastic has. Each side of a rounded edge is split at a
 // half-way angle, so that the bend turns in four steps.
@@ -56,6 +63,12 @@ struct Ring {
 glm::vec3 around(float u) {
     const float angle = glm::two_pi<float>() * (u >= 1.0f ? 0.0f : u);
     return {-std::sin(angle), 0.0f, std::cos(angle)};
+}
+
+// The steps round a circle of `radius` whose chords stray from it by at most `tolerance`: the middle
+// of a chord lies r (1 − cos(π / steps)) inside.
+float stepsWithin(float radius, float tolerance) {
+    return glm::pi<float>() / std::acos(std::max(0.0f, 1.0f - tolerance / radius));
 }
 
 bool samePoint(const glm::vec3& a, const glm::vec3& b) {
@@ -247,22 +260,54 @@ std::shared_ptr<Mesh> Mesh::capsule(float radius, float height) {
 
 std::shared_ptr<Mesh> Mesh::torus(float radius, float tubeRadius) {
     assert(tubeRadius > 0.0f && tubeRadius < radius);
+    const float steps = stepsWithin(radius + tubeRadius, kRingTolerance);
+    const int around = std::clamp(static_cast<int>(std::ceil(steps)), kRingAroundFewest, kRingAroundMost);
+    return torusWith(radius, tubeRadius, around, kTubeRows);
+}
+
+std::shared_ptr<Mesh> Mesh::torusWith(float radius, float tubeRadius, int around, int tubeRows) {
     // Round the tube from its inner edge, under it, over its outer edge (going up there, as the
     // profile must on the outside) and back.
     std::vector<Ring> rings;
-    for (int k = 0; k <= kTubeRows; ++k) {
-        const float v = static_cast<float>(k) / kTubeRows;
+    for (int k = 0; k <= tubeRows; ++k) {
+        const float v = static_cast<float>(k) / static_cast<float>(tubeRows);
         const float angle = glm::pi<float>() * (2.0f * v - 1.0f);
         const glm::vec2 normal(std::cos(angle), std::sin(angle));
         rings.push_back({radius + tubeRadius * normal.x, tubeRadius * normal.y, normal, v});
     }
-    // The outline strays from the circle by r (1 − cos(π / steps)).
-    const float outer = radius + tubeRadius;
-    const float steps = glm::pi<float>() / std::acos(std::max(0.0f, 1.0f - kRingTolerance / outer));
-    const int around = std::clamp(static_cast<int>(std::ceil(steps)), kRingAroundFewest, kRingAroundMost);
     Builder b;
     b.revolve(rings, around);
-    return b.finish({.name = "torus", .radius = radius, .tubeRadius = tubeRadius});
+    return b.finish({.name = "torus",
+                     .radius = radius,
+                     .tubeRadius = tubeRadius,
+                     .around = around,
+                     .tubeRows = tubeRows});
+}
+
+std::shared_ptr<const Mesh> Mesh::ringSeenAt(float pixelsPerUnit) const {
+    if (shape_.name != "torus") {
+        return nullptr;
+    }
+    // Counts rounded up to a few, so that a ring coming nearer is not made again at every frame.
+    const auto fewer = [](float steps, int multiple, int fewest, int all) {
+        const int rounded = multiple * static_cast<int>(std::ceil(steps / static_cast<float>(multiple)));
+        return std::clamp(rounded, fewest, all);
+    };
+    const int around =
+        fewer(stepsWithin((shape_.radius + shape_.tubeRadius) * pixelsPerUnit, kPixelTolerance),
+              kRingAroundRounding, kRingAroundFewest, shape_.around);
+    const int rows = fewer(stepsWithin(shape_.tubeRadius * pixelsPerUnit, kPixelTolerance), kTubeRowsRounding,
+                           kTubeRowsFewest, shape_.tubeRows);
+    if (around == shape_.around && rows == shape_.tubeRows) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<const Mesh>& made : fewerSteps_) {
+        if (made->shape_.around == around && made->shape_.tubeRows == rows) {
+            return made;
+        }
+    }
+    fewerSteps_.push_back(torusWith(shape_.radius, shape_.tubeRadius, around, rows));
+    return fewerSteps_.back();
 }
 
 std::shared_ptr<Mesh> Mesh::plane(glm::vec2 size) {

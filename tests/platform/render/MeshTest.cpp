@@ -170,3 +170,48 @@ TEST(MeshTest, BadDescriptionsAreRefusedWithTheReason) {
 }
 
 }  // namespace
+
+// How far the chords of a circle of `radius` in `steps` steps stray inside it, in pixels.
+float strayPixels(float radius, int steps, float pixelsPerUnit) {
+    return radius * (1.0f - std::cos(kPi / static_cast<float>(steps))) * pixelsPerUnit;
+}
+
+// A ring's steps round its outer edge, and round its tube (where the tube crosses +z).
+std::pair<int, int> ringSteps(const Mesh& ring, float outer) {
+    int round = 0;
+    int tube = 0;
+    for (const Mesh::Vertex& v : ring.vertices()) {
+        const float fromAxis = glm::length(glm::vec2(v.position.x, v.position.z));
+        round += std::abs(v.position.y) < 1e-5f && std::abs(fromAxis - outer) < 1e-4f;
+        tube += std::abs(v.position.x) < 1e-5f && v.position.z > 0.0f;
+    }
+    // The seam's points are made twice, for their two picture coordinates, and so is the tube's.
+    return {round - 1, tube / 2 - 1};
+}
+
+TEST(MeshTest, ARingSeenSmallerTakesTheStepsItsSizeOnTheScreenNeeds) {
+    const float tubeRadius = 0.4f;
+    const float outer = 12.4f;
+    const auto ring = Mesh::torus(outer - tubeRadius, tubeRadius);
+    const auto [allRound, allTube] = ringSteps(*ring, outer);
+    EXPECT_EQ(ring->ringSeenAt(200.0f), nullptr) << "seen as large as made for, it needs all its steps";
+    std::size_t previous = ring->indices().size();
+    // Made to stray from circles by a fiftieth of a unit: for the largest screen, where the room's ring
+    // spans about 50 pixels a unit.
+    for (const float pixelsPerUnit : {25.0f, 12.0f, 8.0f}) {
+        SCOPED_TRACE(pixelsPerUnit);
+        const std::shared_ptr<const Mesh> seen = ring->ringSeenAt(pixelsPerUnit);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_LT(seen->indices().size(), previous);
+        previous = seen->indices().size();
+        // Within half a pixel of circles, unless at the fewest steps a ring keeps.
+        const auto [round, tube] = ringSteps(*seen, outer);
+        EXPECT_LT(round * tube, allRound * allTube);
+        EXPECT_TRUE(strayPixels(outer, round, pixelsPerUnit) <= 0.5f || round == 32) << round << " round";
+        EXPECT_TRUE(strayPixels(tubeRadius, tube, pixelsPerUnit) <= 0.5f || tube == 8)
+            << tube << " round the tube";
+        EXPECT_EQ(ring->ringSeenAt(pixelsPerUnit * 1.01f), seen) << "made again for a slightly nearer ring";
+    }
+    EXPECT_EQ(ring->ringSeenAt(0.5f), ring->ringSeenAt(8.0f)) << "seen smaller still, it keeps the fewest";
+    EXPECT_EQ(Mesh::sphere(1.0f)->ringSeenAt(1.0f), nullptr);
+}

@@ -174,6 +174,9 @@ TEST_F(FilesTest, AFailedAtomicWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
     // Past the file size limit, write() fails with EFBIG once SIGXFSZ no longer ends the process.
     const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     const std::string bytes(1000, 'n');
+    // Reached before any limit: the sanitizer checks a member access through the fixture with a pipe,
+    // which cannot be made while no new descriptor can.
+    Files& writer = files;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir caseDir;
@@ -184,7 +187,7 @@ TEST_F(FilesTest, AFailedAtomicWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
         {
             const ScopedLimit limit(c.limitedResource, c.limit);
             limited = limit.ok();
-            written = files.writeAtomically(target, bytes);
+            written = writer.writeAtomically(target, bytes);
         }
         ASSERT_TRUE(limited);
         EXPECT_FALSE(written);
