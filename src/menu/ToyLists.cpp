@@ -103,7 +103,7 @@ void ToyLists::show(const List& list) {
             rows->pictureFiles = m_.engine().files().fileNames(*folder);
         }
         for (m_._index = 0; static_cast<std::size_t>(m_._index) < count; ++m_._index) {
-            addButton(list, state, rows, static_cast<std::size_t>(m_._index));
+            addButton(state, rows, static_cast<std::size_t>(m_._index));
         }
     }
 
@@ -132,8 +132,9 @@ void ToyLists::show(const List& list) {
     m_.ShowActualButton();
 }
 
-void ToyLists::addButton(const List& list, const std::shared_ptr<const State>& state,
-                         const std::shared_ptr<const Rows>& rows, std::size_t index) {
+void ToyLists::addButton(const std::shared_ptr<const State>& state, const std::shared_ptr<const Rows>& rows,
+                         std::size_t index) {
+    const List& list = *rows->list;
     const std::string& model = ((*rows->record).*list.lists.Prefab_name)[index];
     engine::Button* copy = m_.copyIntoList(*m_.defaultButton, true);
     copy->object().setName(model);

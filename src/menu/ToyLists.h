@@ -77,8 +77,8 @@ class ToyLists {
         std::size_t index_;
     };
 
-    void addButton(const List& list, const std::shared_ptr<const State>& state,
-                   const std::shared_ptr<const Rows>& rows, std::size_t index);
+    void addButton(const std::shared_ptr<const State>& state, const std::shared_ptr<const Rows>& rows,
+                   std::size_t index);
     // The row's picture, name and medal from the template's children, filled for the toy at `index`.
     void makeParts(engine::Object& row, const Rows& rows, std::size_t index);
     // The action of a toy button: remember where the list stands, then load the toy.

@@ -127,7 +127,8 @@ class Engine {
     void keepAcrossLoads(Object& object);
 
     const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
-    // Names from a scene root joined by "/"; the first object of each name wins.
+    // Names from a scene root joined by "/"; the first object of each name wins. The objects on the
+    // way, and the one found, make their later parts (LaterParts) if they have not yet.
     Object* findByPath(std::string_view path) const;
     // The first active object with the tag, in scene order.
     Object* findWithTag(std::string_view tag) const;

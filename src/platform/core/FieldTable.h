@@ -17,8 +17,6 @@ class Component;
 class Object;
 template <class T>
 struct AssetField;
-// What became of an object in a copy: its copy, or the object itself when it was not copied.
-using ObjectLead = std::function<Object*(const Object*)>;
 
 // How a number field is measured, named in load errors so that an author sees what a value means.
 enum class Unit { none, seconds, degrees, degreesPerSecond };
@@ -298,6 +296,9 @@ class FieldTable::Builder {
             FieldCodec<T>::read(j, value, c);
             set(o.as<C>(), value);
         };
+        if constexpr (field_detail::CopiedAsIs<T>::value) {
+            f.copy = [get, set](ConstFieldOwner from, FieldOwner to) { set(to.as<C>(), get(from.as<C>())); };
+        }
         return *this;
     }
 

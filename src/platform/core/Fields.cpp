@@ -188,5 +188,9 @@ void FieldCodec<Ref<Object>>::read(const Json& j, Ref<Object>& v, LoadContext& c
 void FieldCodec<Ref<Object>>::write(const Ref<Object>& v, Json& j, const SaveContext& c) {
     c.writeObject(v.get(), j);
 }
+void FieldCodec<Ref<Object>>::relink(const Ref<Object>& from, Ref<Object>& to, const ObjectLead& lead) {
+    Object* target = from.get() ? lead(from.get()) : nullptr;
+    to = target ? Ref<Object>(target->shared_from_this()) : Ref<Object>();
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
@@ -88,7 +89,17 @@ ENGINE_SCALAR_CODEC(std::string);
 ENGINE_SCALAR_CODEC(glm::vec2);
 ENGINE_SCALAR_CODEC(glm::vec3);
 ENGINE_SCALAR_CODEC(glm::vec4);  // also a colour: [r, g, b, a] in 0..1 or "#RRGGBB[AA]"
-ENGINE_SCALAR_CODEC(Ref<Object>);
+
+// What became of an object in a copy: its copy, or the object itself when it was not copied.
+using ObjectLead = std::function<Object*(const Object*)>;
+
+template <>
+struct FieldCodec<Ref<Object>> {
+    static void read(const Json& j, Ref<Object>& v, LoadContext& c);
+    static void write(const Ref<Object>& v, Json& j, const SaveContext& c);
+    // A copy's reference: what the original's target became.
+    static void relink(const Ref<Object>& from, Ref<Object>& to, const ObjectLead& lead);
+};
 
 template <class T>
 struct FieldCodec<std::vector<T>> {

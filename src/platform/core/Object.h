@@ -114,6 +114,7 @@ class Object : public std::enable_shared_from_this<Object> {
 
   private:
     friend class Engine;
+    friend class ObjectCloner;  // a copy points to the original's tag and layer texts
 
     // Tags and layers are a handful of texts that thousands of objects (a list's rows) share: each is
     // kept once, for the whole program, and an object points to it.

@@ -148,8 +148,8 @@ Object& ObjectCloner::copyTree(const Object& original, Object* parent, bool with
     }
     Object& copy = engine_.createObject(original.name(), parent);
     copies_[&original] = &copy;
-    copy.setTag(original.tag());
-    copy.setLayer(original.layer());
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
     copy.setActive(original.activeSelf());
     copy.transform().setLocalPosition(original.transform().localPosition());
     copy.transform().setLocalRotation(original.transform().localRotation());
