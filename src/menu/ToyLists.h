@@ -18,8 +18,8 @@ class TextLabel;
 class KnotMenuControl;
 
 // The toy lists of the toy menu: one button per toy of a category as the save holds it now, with its
-// name, picture and medal, the loaded toy's button marked, and the list's scroll position remembered
-// from the last choice, on the menu's authored fields.
+// name, picture and medal (made once the row is seen or looked up), the loaded toy's button marked,
+// and the list's scroll position remembered from the last choice, on the menu's authored fields.
 class ToyLists {
   public:
     // A toy list: the live record's lists of one category and the piece count that names its scroll
