@@ -699,11 +699,11 @@ void SceneDrawer::draw(Engine& engine, const Camera& camera, glm::ivec2 size, bo
     drawn_ = true;
 }
 
-// The item's mesh, or the same ring with the fewer steps it needs at its size on the screen.
+// The item's mesh, or the same round shape with the fewer steps it needs at its size on the screen.
 std::shared_ptr<const Mesh> SceneDrawer::seenMesh(const DrawList::Item& item,
                                                   const GpuResources::MeshBuffers& mesh, const Frame& frame) {
-    std::shared_ptr<const Mesh> fewer = item.renderer->mesh->ringSeenAt(
-        pixelsPerUnit(frame.viewProjection, frame.pixelsAtOne, item.model, mesh));
+    std::shared_ptr<const Mesh> fewer =
+        item.renderer->mesh->seenAt(pixelsPerUnit(frame.viewProjection, frame.pixelsAtOne, item.model, mesh));
     return fewer ? fewer : item.renderer->mesh;
 }
 

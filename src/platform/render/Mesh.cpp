@@ -33,11 +33,14 @@ constexpr int kRingAroundMost = 192;
 constexpr int kTubeRows = 16;
 // Where a ring is seen smaller, as on any screen but the largest, its triangles cost a software
 // renderer more than its pixels: it takes the steps that keep it within half a pixel of circles there
-// (see ringSeenAt), in counts rounded up to multiples of these, and never fewer than the fewest.
+// (see seenAt), in counts rounded up to multiples of these, and never fewer than the fewest.
 constexpr float kPixelTolerance = 0.5f;
 constexpr int kRingAroundRounding = 16;
 constexpr int kTubeRowsRounding = 4;
 constexpr int kTubeRowsFewest = 8;
+// So for the other round shapes, down to the fewest steps round that still read as round.
+constexpr int kAroundRounding = 8;
+constexpr int kAroundFewest = 16;
 // A box's edges are rounded by a radius of this share of its thinnest side, at most kBevelLargest: a
 // thin highlight along each edge, as moulded plastic has. Each side of a rounded edge is split at a
 // half-way angle, so that the bend turns in four steps.
@@ -142,7 +145,7 @@ class Mesh::Builder {
     }
 
     // A surface turned about the y axis in `steps` steps; the profile runs upward along the outside.
-    void revolve(const std::vector<Ring>& profile, int steps = kAround) {
+    void revolve(const std::vector<Ring>& profile, int steps) {
         grid(steps, static_cast<int>(profile.size()) - 1, [&](int i, int j) {
             const float u = static_cast<float>(i) / static_cast<float>(steps);
             const Ring& ring = profile[static_cast<std::size_t>(j)];
@@ -153,13 +156,14 @@ class Mesh::Builder {
     }
 
     // A round lid at height y, facing up or down, its picture laid flat with +z at the top.
-    void cap(float radius, float y, bool facingUp) {
+    void cap(float radius, float y, bool facingUp, int steps) {
         const float side = facingUp ? 1.0f : -1.0f;
-        grid(kAround, 1, [&](int i, int j) {
+        grid(steps, 1, [&](int i, int j) {
             // Seen from below the picture's right is −x; the top lid runs from the rim inward so that
             // its grid, too, is laid out as seen from its front.
             const bool rim = facingUp ? j == 0 : j == 1;
-            const glm::vec3 p = around(static_cast<float>(i) / kAround) * (rim ? radius : 0.0f);
+            const glm::vec3 p =
+                around(static_cast<float>(i) / static_cast<float>(steps)) * (rim ? radius : 0.0f);
             const glm::vec2 uv(side * p.x / (2.0f * radius) + 0.5f, p.z / (2.0f * radius) + 0.5f);
             return Vertex{p + glm::vec3(0.0f, y, 0.0f), glm::vec3(0.0f, side, 0.0f), uv};
         });
@@ -217,96 +221,102 @@ std::shared_ptr<Mesh> Mesh::box(glm::vec3 size) {
 
 std::shared_ptr<Mesh> Mesh::sphere(float radius) {
     assert(radius > 0.0f);
-    std::vector<Ring> rings;
-    addRoundEnd(rings, radius, 0.0f, -glm::half_pi<float>(), glm::half_pi<float>(), kSphereRows, -radius,
-                2.0f * radius);
-    Builder b;
-    b.revolve(rings);
-    return b.finish({.name = "sphere", .radius = radius});
+    return round({.name = "sphere", .radius = radius, .around = kAround, .rows = kSphereRows});
 }
 
 std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height) {
     assert(radius > 0.0f && height > 0.0f);
-    const float half = height * 0.5f;
-    Builder b;
-    b.revolve({{radius, -half, {1.0f, 0.0f}, 0.0f}, {radius, half, {1.0f, 0.0f}, 1.0f}});
-    b.cap(radius, -half, false);
-    b.cap(radius, half, true);
-    return b.finish({.name = "cylinder", .radius = radius, .height = height});
+    return round({.name = "cylinder", .radius = radius, .height = height, .around = kAround});
 }
 
 std::shared_ptr<Mesh> Mesh::cone(float radius, float height) {
     assert(radius > 0.0f && height > 0.0f);
-    const float half = height * 0.5f;
-    // The side leans in by radius over height, so its normal leans up by the same ratio.
-    const glm::vec2 normal = glm::normalize(glm::vec2(height, radius));
-    Builder b;
-    b.revolve({{radius, -half, normal, 0.0f}, {0.0f, half, normal, 1.0f}});
-    b.cap(radius, -half, false);
-    return b.finish({.name = "cone", .radius = radius, .height = height});
+    return round({.name = "cone", .radius = radius, .height = height, .around = kAround});
 }
 
 std::shared_ptr<Mesh> Mesh::capsule(float radius, float height) {
     assert(radius > 0.0f && height >= 2.0f * radius);
-    const float half = height * 0.5f;
-    std::vector<Ring> rings;
-    addRoundEnd(rings, radius, -half + radius, -glm::half_pi<float>(), 0.0f, kCapsuleRowsPerEnd, -half,
-                height);
-    addRoundEnd(rings, radius, half - radius, 0.0f, glm::half_pi<float>(), kCapsuleRowsPerEnd, -half, height);
-    Builder b;
-    b.revolve(rings);
-    return b.finish({.name = "capsule", .radius = radius, .height = height});
+    return round({.name = "capsule",
+                  .radius = radius,
+                  .height = height,
+                  .around = kAround,
+                  .rows = kCapsuleRowsPerEnd});
 }
 
 std::shared_ptr<Mesh> Mesh::torus(float radius, float tubeRadius) {
     assert(tubeRadius > 0.0f && tubeRadius < radius);
     const float steps = stepsWithin(radius + tubeRadius, kRingTolerance);
     const int around = std::clamp(static_cast<int>(std::ceil(steps)), kRingAroundFewest, kRingAroundMost);
-    return torusWith(radius, tubeRadius, around, kTubeRows);
+    return round(
+        {.name = "torus", .radius = radius, .tubeRadius = tubeRadius, .around = around, .rows = kTubeRows});
 }
 
-std::shared_ptr<Mesh> Mesh::torusWith(float radius, float tubeRadius, int around, int tubeRows) {
-    // Round the tube from its inner edge, under it, over its outer edge (going up there, as the
-    // profile must on the outside) and back.
+// A shape turned about the y axis, in the steps its description gives.
+std::shared_ptr<Mesh> Mesh::round(Shape shape) {
+    const float r = shape.radius;
+    const float half = shape.height * 0.5f;
     std::vector<Ring> rings;
-    for (int k = 0; k <= tubeRows; ++k) {
-        const float v = static_cast<float>(k) / static_cast<float>(tubeRows);
-        const float angle = glm::pi<float>() * (2.0f * v - 1.0f);
-        const glm::vec2 normal(std::cos(angle), std::sin(angle));
-        rings.push_back({radius + tubeRadius * normal.x, tubeRadius * normal.y, normal, v});
-    }
     Builder b;
-    b.revolve(rings, around);
-    return b.finish({.name = "torus",
-                     .radius = radius,
-                     .tubeRadius = tubeRadius,
-                     .around = around,
-                     .tubeRows = tubeRows});
+    if (shape.name == "sphere") {
+        addRoundEnd(rings, r, 0.0f, -glm::half_pi<float>(), glm::half_pi<float>(), shape.rows, -r, 2.0f * r);
+        b.revolve(rings, shape.around);
+    } else if (shape.name == "cylinder") {
+        b.revolve({{r, -half, {1.0f, 0.0f}, 0.0f}, {r, half, {1.0f, 0.0f}, 1.0f}}, shape.around);
+        b.cap(r, -half, false, shape.around);
+        b.cap(r, half, true, shape.around);
+    } else if (shape.name == "cone") {
+        // The side leans in by radius over height, so its normal leans up by the same ratio.
+        const glm::vec2 normal = glm::normalize(glm::vec2(shape.height, r));
+        b.revolve({{r, -half, normal, 0.0f}, {0.0f, half, normal, 1.0f}}, shape.around);
+        b.cap(r, -half, false, shape.around);
+    } else if (shape.name == "capsule") {
+        addRoundEnd(rings, r, -half + r, -glm::half_pi<float>(), 0.0f, shape.rows, -half, shape.height);
+        addRoundEnd(rings, r, half - r, 0.0f, glm::half_pi<float>(), shape.rows, -half, shape.height);
+        b.revolve(rings, shape.around);
+    } else {
+        // A ring: round the tube from its inner edge, under it, over its outer edge (going up there, as
+        // the profile must on the outside) and back.
+        for (int k = 0; k <= shape.rows; ++k) {
+            const float v = static_cast<float>(k) / static_cast<float>(shape.rows);
+            const float angle = glm::pi<float>() * (2.0f * v - 1.0f);
+            const glm::vec2 normal(std::cos(angle), std::sin(angle));
+            rings.push_back({r + shape.tubeRadius * normal.x, shape.tubeRadius * normal.y, normal, v});
+        }
+        b.revolve(rings, shape.around);
+    }
+    return b.finish(std::move(shape));
 }
 
-std::shared_ptr<const Mesh> Mesh::ringSeenAt(float pixelsPerUnit) const {
-    if (shape_.name != "torus") {
-        return nullptr;
+std::shared_ptr<const Mesh> Mesh::seenAt(float pixelsPerUnit) const {
+    if (shape_.around == 0) {
+        return nullptr;  // not turned about an axis
     }
-    // Counts rounded up to a few, so that a ring coming nearer is not made again at every frame.
+    // Counts rounded up to a few, so that a shape coming nearer is not made again at every frame.
     const auto fewer = [](float steps, int multiple, int fewest, int all) {
         const int rounded = multiple * static_cast<int>(std::ceil(steps / static_cast<float>(multiple)));
-        return std::clamp(rounded, fewest, all);
+        return std::clamp(rounded, std::min(fewest, all), all);
     };
-    const int around =
-        fewer(stepsWithin((shape_.radius + shape_.tubeRadius) * pixelsPerUnit, kPixelTolerance),
-              kRingAroundRounding, kRingAroundFewest, shape_.around);
-    const int rows = fewer(stepsWithin(shape_.tubeRadius * pixelsPerUnit, kPixelTolerance), kTubeRowsRounding,
-                           kTubeRowsFewest, shape_.tubeRows);
-    if (around == shape_.around && rows == shape_.tubeRows) {
+    const bool ring = shape_.name == "torus";
+    Shape seen = shape_;
+    seen.around = fewer(stepsWithin((shape_.radius + shape_.tubeRadius) * pixelsPerUnit, kPixelTolerance),
+                        ring ? kRingAroundRounding : kAroundRounding,
+                        ring ? kRingAroundFewest : kAroundFewest, shape_.around);
+    if (ring) {
+        seen.rows = fewer(stepsWithin(shape_.tubeRadius * pixelsPerUnit, kPixelTolerance), kTubeRowsRounding,
+                          kTubeRowsFewest, shape_.rows);
+    } else if (shape_.rows > 0) {
+        // Rows of the round ends as many to the step round as the shape has.
+        seen.rows = std::max(1, shape_.rows * seen.around / shape_.around);
+    }
+    if (seen.around == shape_.around && seen.rows == shape_.rows) {
         return nullptr;
     }
     for (const std::shared_ptr<const Mesh>& made : fewerSteps_) {
-        if (made->shape_.around == around && made->shape_.tubeRows == rows) {
+        if (made->shape_.around == seen.around && made->shape_.rows == seen.rows) {
             return made;
         }
     }
-    fewerSteps_.push_back(torusWith(shape_.radius, shape_.tubeRadius, around, rows));
+    fewerSteps_.push_back(round(seen));
     return fewerSteps_.back();
 }
 

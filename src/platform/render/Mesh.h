@@ -66,12 +66,12 @@ class Mesh {
     // Null for the engine's shapes.
     const std::shared_ptr<Material>& material() const { return material_; }
 
-    // A ring made for where it is seen: with the steps round and round its tube that keep its outline
-    // and its tube within half a pixel of circles where a unit of the mesh's own space spans
-    // `pixelsPerUnit` pixels on the screen, as this one does on the largest screen. Null when this
-    // mesh needs all of its steps there, and for every other shape. Made once for each count of steps
-    // and kept with this mesh.
-    std::shared_ptr<const Mesh> ringSeenAt(float pixelsPerUnit) const;
+    // A round shape made for where it is seen: with the steps round it (and round a ring's tube) that
+    // keep its outline within half a pixel of circles where a unit of the mesh's own space spans
+    // `pixelsPerUnit` pixels on the screen, as the shape made for the largest screen is. Null when
+    // this mesh needs all of its steps there, and for boxes, planes and the meshes of files. Made once
+    // for each count of steps and kept with this mesh.
+    std::shared_ptr<const Mesh> seenAt(float pixelsPerUnit) const;
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
@@ -84,10 +84,10 @@ class Mesh {
         float radius = 0.0f;
         float height = 0.0f;
         float tubeRadius = 0.0f;
-        int around = 0;    // a ring's steps round
-        int tubeRows = 0;  // and round its tube
+        int around = 0;  // a round shape's steps round its axis
+        int rows = 0;    // and along a round end (each of a capsule's) or round a ring's tube
     };
-    static std::shared_ptr<Mesh> torusWith(float radius, float tubeRadius, int around, int tubeRows);
+    static std::shared_ptr<Mesh> round(Shape shape);
 
     Mesh(Shape shape, std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
 
@@ -98,7 +98,7 @@ class Mesh {
     std::string file_;
     std::string meshName_;
     std::shared_ptr<Material> material_;
-    mutable std::vector<std::shared_ptr<const Mesh>> fewerSteps_;  // a ring's, made by ringSeenAt()
+    mutable std::vector<std::shared_ptr<const Mesh>> fewerSteps_;  // made by seenAt()
 };
 
 static_assert(sizeof(Mesh::Vertex) == 8 * sizeof(float), "vertices are uploaded as they are");

@@ -49,12 +49,11 @@ glm::vec3 frontArea(const Mesh::Vertex& a, const Mesh::Vertex& b, const Mesh::Ve
     return glm::cross(b.position - a.position, c.position - a.position);
 }
 
-TEST(MeshTest, GeneratedShapesAreWellFormed) {
-    for (const ShapeCase& shape : kShapes) {
-        SCOPED_TRACE(shape.description);
-        const auto mesh = Mesh::fromJson(Json::parse(shape.description));
-        const auto& vertices = mesh->vertices();
-        const auto& indices = mesh->indices();
+// `volumeShare`: how much smaller than the true shape its facets may make the mesh.
+void expectWellFormed(const Mesh& mesh, const ShapeCase& shape, float volumeShare) {
+    {
+        const auto& vertices = mesh.vertices();
+        const auto& indices = mesh.indices();
         ASSERT_FALSE(indices.empty());
         ASSERT_EQ(indices.size() % 3, 0u);
         for (std::uint32_t index : indices) {
@@ -106,9 +105,23 @@ TEST(MeshTest, GeneratedShapesAreWellFormed) {
         if (shape.closed) {
             // A closed surface has no holes: its front areas cancel out.
             EXPECT_NEAR(glm::length(totalArea), 0.0f, 1e-3f);
-            EXPECT_NEAR(volume, shape.volume, shape.volume * 0.04f);
+            EXPECT_NEAR(volume, shape.volume, shape.volume * volumeShare);
         } else {
             EXPECT_NEAR(totalArea.y / 2.0f, (max.x - min.x) * (max.z - min.z), 1e-4f);
+        }
+    }
+}
+
+TEST(MeshTest, GeneratedShapesAreWellFormed) {
+    for (const ShapeCase& shape : kShapes) {
+        SCOPED_TRACE(shape.description);
+        const auto mesh = Mesh::fromJson(Json::parse(shape.description));
+        expectWellFormed(*mesh, shape, 0.04f);
+        // And so with the fewest steps, as where it is seen smallest.
+        if (const std::shared_ptr<const Mesh> fewest = mesh->seenAt(0.1f)) {
+            SCOPED_TRACE("with the fewest steps");
+            EXPECT_LT(fewest->indices().size(), mesh->indices().size());
+            expectWellFormed(*fewest, shape, 0.12f);  // a ring's tube in 8 steps holds 90 % of a circle
         }
     }
 }
@@ -194,13 +207,13 @@ TEST(MeshTest, ARingSeenSmallerTakesTheStepsItsSizeOnTheScreenNeeds) {
     const float outer = 12.4f;
     const auto ring = Mesh::torus(outer - tubeRadius, tubeRadius);
     const auto [allRound, allTube] = ringSteps(*ring, outer);
-    EXPECT_EQ(ring->ringSeenAt(200.0f), nullptr) << "seen as large as made for, it needs all its steps";
+    EXPECT_EQ(ring->seenAt(200.0f), nullptr) << "seen as large as made for, it needs all its steps";
     std::size_t previous = ring->indices().size();
     // Made to stray from circles by a fiftieth of a unit: for the largest screen, where the room's ring
     // spans about 50 pixels a unit.
     for (const float pixelsPerUnit : {25.0f, 12.0f, 8.0f}) {
         SCOPED_TRACE(pixelsPerUnit);
-        const std::shared_ptr<const Mesh> seen = ring->ringSeenAt(pixelsPerUnit);
+        const std::shared_ptr<const Mesh> seen = ring->seenAt(pixelsPerUnit);
         ASSERT_NE(seen, nullptr);
         EXPECT_LT(seen->indices().size(), previous);
         previous = seen->indices().size();
@@ -210,8 +223,24 @@ TEST(MeshTest, ARingSeenSmallerTakesTheStepsItsSizeOnTheScreenNeeds) {
         EXPECT_TRUE(strayPixels(outer, round, pixelsPerUnit) <= 0.5f || round == 32) << round << " round";
         EXPECT_TRUE(strayPixels(tubeRadius, tube, pixelsPerUnit) <= 0.5f || tube == 8)
             << tube << " round the tube";
-        EXPECT_EQ(ring->ringSeenAt(pixelsPerUnit * 1.01f), seen) << "made again for a slightly nearer ring";
+        EXPECT_EQ(ring->seenAt(pixelsPerUnit * 1.01f), seen) << "made again for a slightly nearer ring";
     }
-    EXPECT_EQ(ring->ringSeenAt(0.5f), ring->ringSeenAt(8.0f)) << "seen smaller still, it keeps the fewest";
-    EXPECT_EQ(Mesh::sphere(1.0f)->ringSeenAt(1.0f), nullptr);
+    EXPECT_EQ(ring->seenAt(0.5f), ring->seenAt(8.0f)) << "seen smaller still, it keeps the fewest";
+    EXPECT_EQ(Mesh::box(glm::vec3(1.0f))->seenAt(0.1f), nullptr);
+}
+
+TEST(MeshTest, ABallSeenSmallTakesFewerStepsWithinHalfAPixel) {
+    const auto ball = Mesh::sphere(1.0f);
+    EXPECT_EQ(ball->seenAt(60.0f), nullptr) << "as large as the largest ball of the finish view";
+    const std::shared_ptr<const Mesh> small = ball->seenAt(20.0f);
+    ASSERT_NE(small, nullptr);
+    // The equator's steps, and as many rows to the step as before, so that it stays as round both ways.
+    int equator = 0;
+    for (const Mesh::Vertex& v : small->vertices()) {
+        equator += std::abs(v.position.y) < 1e-5f;
+    }
+    const int steps = equator - 1;
+    EXPECT_LT(steps, 24);
+    EXPECT_LE(strayPixels(1.0f, steps, 20.0f), 0.5f);
+    EXPECT_EQ(small->vertices().size(), static_cast<std::size_t>((steps + 1) * (steps / 2 + 1)));
 }
