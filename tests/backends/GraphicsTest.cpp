@@ -203,7 +203,6 @@ TEST_F(GraphicsTest, AScaledDownSceneFillsTheWindowUnderAnInterfaceOfFullResolut
 class ShadowTest : public GraphicsTest {
   protected:
     static constexpr float kHalf = 2.0f;  // of the block's width and depth
-    static constexpr glm::ivec3 kRed{255, 0, 0};
 
     void SetUp() override {
         GraphicsTest::SetUp();
