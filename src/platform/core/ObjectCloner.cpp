@@ -64,20 +64,17 @@ class Handover : public SaveContext, public LoadContext {
 }  // namespace
 
 Object& ObjectCloner::clone(const Object& original, Object* parent) {
-    engine_.beginLoad();
-    original_ = &original;
-    Object& copy = copyTree(original, parent, true);
-    for (const Pair& pair : components_) {
-        copyFields(pair);
-    }
-    engine_.endLoad();
-    return copy;
+    return cloneWith(original, parent, true);
 }
 
 Object& ObjectCloner::cloneAlone(const Object& original, Object* parent) {
+    return cloneWith(original, parent, false);
+}
+
+Object& ObjectCloner::cloneWith(const Object& original, Object* parent, bool withChildren) {
     engine_.beginLoad();
     original_ = &original;
-    Object& copy = copyTree(original, parent, false);
+    Object& copy = copyTree(original, parent, withChildren);
     for (const Pair& pair : components_) {
         copyFields(pair);
     }

@@ -38,6 +38,7 @@ class ObjectCloner {
         Component* copy;
     };
 
+    Object& cloneWith(const Object& original, Object* parent, bool withChildren);
     Object& copyTree(const Object& original, Object* parent, bool withChildren);
     void copyFields(const Pair& pair);
     // The fields of pair.copy that hold references, taken again from pair.original and led anew.
